@@ -1,0 +1,3 @@
+#include "mplink/mpdata.h"
+
+Rdata_letiste StationData;

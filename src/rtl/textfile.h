@@ -1,0 +1,49 @@
+// Text files read line by line (LF, CR and CR LF each end a line) and written line by line.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class TextFileReader {
+ public:
+  TextFileReader() = default;
+  TextFileReader(const TextFileReader&) = delete;
+  TextFileReader& operator=(const TextFileReader&) = delete;
+  ~TextFileReader();
+
+  // False when the file cannot be opened for reading; nothing is thrown.
+  bool Open(const std::string& path);
+  // The next line without its end; false at the end of the file.
+  // A read error after opening throws IOError.
+  bool ReadLine(std::string& line);
+  void Close();
+
+ private:
+  bool Fill();
+
+  std::FILE* file_ = nullptr;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;
+  size_t len_ = 0;
+  bool eof_ = false;
+  bool skipLf_ = false;  // a CR ended the last line: a LF right after it belongs to it
+};
+
+class TextFileWriter {
+ public:
+  TextFileWriter() = default;
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+  ~TextFileWriter();
+
+  // Creates or replaces the file; false when it cannot be created.
+  bool Create(const std::string& path);
+  // Writes the text and a line feed; throws IOError when the write fails.
+  void WriteLine(const std::string& text);
+  // Flushes and closes; throws IOError when that fails.
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};

@@ -1,0 +1,101 @@
+#include "rtl/textfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "rtl/errors.h"
+
+namespace {
+
+std::string TempPath(const char* name) {
+  return (std::filesystem::temp_directory_path() / name).string();
+}
+
+std::vector<std::string> ReadAll(const std::string& content) {
+  std::string path = TempPath("radar_textfile_test.txt");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+  }
+  TextFileReader reader;
+  EXPECT_TRUE(reader.Open(path));
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.ReadLine(line)) lines.push_back(line);
+  std::remove(path.c_str());
+  return lines;
+}
+
+TEST(TextFileReader, EveryLineEndEndsALine) {
+  using V = std::vector<std::string>;
+  struct Case {
+    std::string content;
+    V lines;
+  } cases[] = {
+      {"a\nb\n", V{"a", "b"}},
+      {"a\r\nb\r\n", V{"a", "b"}},
+      {"a\rb\r", V{"a", "b"}},
+      {"a\n\nb", V{"a", "", "b"}},
+      {"a\r\rb", V{"a", "", "b"}},
+      {"a\n\r\nb", V{"a", "", "b"}},
+      {"last without end", V{"last without end"}},
+      {"", V{}},
+      {"\n", V{""}},
+      {std::string("n\0ul\n", 5), V{std::string("n\0ul", 4)}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadAll(c.content), c.lines) << c.content;
+}
+
+TEST(TextFileReader, LinesAcrossChunkBoundaries) {
+  // Lines longer than a chunk, and a CR LF split between two chunks.
+  std::string longLine(3 << 20, 'x');
+  std::string content = longLine + "\r\n" + std::string((1 << 20) - 1, 'y') + "\r\nz";
+  auto lines = ReadAll(content);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], longLine);
+  EXPECT_EQ(lines[1].size(), (1u << 20) - 1);
+  EXPECT_EQ(lines[2], "z");
+}
+
+TEST(TextFileReader, MissingFileDoesNotOpen) {
+  TextFileReader reader;
+  EXPECT_FALSE(reader.Open(TempPath("radar_no_such_dir/none.txt")));
+  std::string line;
+  EXPECT_FALSE(reader.ReadLine(line));
+}
+
+TEST(TextFileWriter, WritesLinesAndFailsSilentlyOnlyAtCreate) {
+  std::string path = TempPath("radar_textfile_out.txt");
+  TextFileWriter writer;
+  ASSERT_TRUE(writer.Create(path));
+  writer.WriteLine("Disp1X=0.000000");
+  writer.WriteLine("");
+  writer.Close();
+  std::ifstream in(path, std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "Disp1X=0.000000\n\n");
+  std::remove(path.c_str());
+
+  TextFileWriter bad;
+  EXPECT_FALSE(bad.Create(TempPath("radar_no_such_dir/out.txt")));
+  EXPECT_THROW(bad.WriteLine("x"), IOError);
+}
+
+TEST(TextFileWriter, FullDeviceIsAnIOError) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP();
+  TextFileWriter writer;
+  ASSERT_TRUE(writer.Create("/dev/full"));
+  EXPECT_THROW(
+      {
+        for (int i = 0; i < 10000; ++i) writer.WriteLine(std::string(100, 'x'));
+        writer.Close();
+      },
+      IOError);
+}
+
+}  // namespace
