@@ -103,7 +103,7 @@ void DecodeProperties(aircraft& a, const uint8_t* buffer, int32_t length) {
         const int64_t end = position + 8 + 4 * static_cast<int64_t>(n);
         if (end > length) return;  // so do the character words
         if (id == kChatPropertyId) {
-          // Only the first 127 characters are kept; the rest need not be read.
+          // Chat texts are bytes; only the first 127 are kept, the rest need not be read.
           char text[kMaxChatChars];
           const uint32_t kept = n < kMaxChatChars ? n : kMaxChatChars;
           for (uint32_t i = 0; i < kept; ++i) {
@@ -183,6 +183,7 @@ void DecodePositionMsg(const uint8_t* buffer, int32_t length, msg_hdr header) {
   a.OriZ = WireToSingle(pos.OriZ);
   HeadingFromOrientation(a.Lon, a.Lat, a.OriX, a.OriY, a.OriZ, a.Heading);
 
+  // A property block cut short still renews the stamp: the position part was whole.
   DecodeProperties(a, buffer, length);
   a.LastUpdate = TimeOfDayHundredths();
 }
