@@ -19,6 +19,8 @@ bool TextFileReader::Open(const std::string& path) {
   pos_ = len_ = 0;
   eof_ = false;
   skipLf_ = false;
+  nextCrKnown_ = false;
+  carry_.clear();
   return true;
 }
 
@@ -31,6 +33,7 @@ bool TextFileReader::Fill() {
   if (eof_ || file_ == nullptr) return false;
   len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   pos_ = 0;
+  nextCrKnown_ = false;
   if (len_ < buffer_.size()) {
     if (std::ferror(file_)) throw IOError(std::string("File read error: ") + std::strerror(errno));
     eof_ = true;
@@ -39,11 +42,22 @@ bool TextFileReader::Fill() {
 }
 
 bool TextFileReader::ReadLine(std::string& line) {
-  line.clear();
+  std::string_view view;
+  bool got = ReadLine(view);
+  line.assign(view);
+  return got;
+}
+
+bool TextFileReader::ReadLine(std::string_view& line) {
+  line = {};
   if (file_ == nullptr) return false;
+  carry_.clear();
   bool any = false;
   for (;;) {
-    if (pos_ == len_ && !Fill()) return any;
+    if (pos_ == len_ && !Fill()) {
+      if (any) line = carry_;
+      return any;
+    }
     if (skipLf_) {
       skipLf_ = false;
       if (buffer_[pos_] == '\n') {
@@ -52,23 +66,31 @@ bool TextFileReader::ReadLine(std::string& line) {
       }
     }
     const char* start = buffer_.data() + pos_;
-    size_t avail = len_ - pos_;
-    // Scan for the first CR or LF of the chunk.
-    // memchr twice beats a byte loop: files end lines with LF or CR LF, rarely CR alone.
+    const size_t avail = len_ - pos_;
     const char* stop = start + avail;
     const char* end = static_cast<const char*>(std::memchr(start, '\n', avail));
     if (end == nullptr) end = stop;
-    if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(end - start))) {
-      end = static_cast<const char*>(cr);
+    if (!nextCrKnown_ || nextCr_ < pos_) {
+      const void* cr = std::memchr(start, '\r', avail);
+      nextCr_ = cr == nullptr ? len_ : static_cast<size_t>(static_cast<const char*>(cr) -
+                                                           buffer_.data());
+      nextCrKnown_ = true;
     }
-    line.append(start, end);
+    if (buffer_.data() + nextCr_ < end) end = buffer_.data() + nextCr_;
     any = true;
     if (end == stop) {
+      carry_.append(start, end);
       pos_ = len_;
       continue;
     }
     pos_ += static_cast<size_t>(end - start) + 1;
     if (*end == '\r') skipLf_ = true;
+    if (carry_.empty()) {
+      line = std::string_view(start, static_cast<size_t>(end - start));
+    } else {
+      carry_.append(start, end);
+      line = carry_;
+    }
     return true;
   }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TextFileReader {
@@ -17,6 +18,8 @@ class TextFileReader {
   // The next line without its end; false at the end of the file.
   // A read error after opening throws IOError.
   bool ReadLine(std::string& line);
+  // The same without a copy: the view stays valid until the next call.
+  bool ReadLine(std::string_view& line);
   void Close();
 
  private:
@@ -28,6 +31,11 @@ class TextFileReader {
   size_t len_ = 0;
   bool eof_ = false;
   bool skipLf_ = false;  // a CR ended the last line: a LF right after it belongs to it
+  // Index of the next CR at or after pos_ (len_ when the chunk has none), so that files
+  // with LF ends cost one CR search per chunk rather than one per line.
+  size_t nextCr_ = 0;
+  bool nextCrKnown_ = false;
+  std::string carry_;  // a line that runs across chunks
 };
 
 class TextFileWriter {

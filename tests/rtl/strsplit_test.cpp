@@ -111,13 +111,13 @@ Tokens NonBlankRuns(const std::string& line) {
 
 TEST(FirstBlankToken, AgreesWithTheFullRuleOnRandomLines) {
   std::mt19937 rng(20240601);
-  std::string token;
+  std::string scratch;
   for (int i = 0; i < 200000; ++i) {
     std::string line = RandomLine(rng);
     Tokens full = SplitBlankTokens(line);
-    bool found = FirstBlankToken(line, token);
-    ASSERT_EQ(found, !full.empty()) << line;
-    if (found) {
+    std::string_view token = FirstBlankToken(line, scratch);
+    ASSERT_EQ(token.empty(), full.empty()) << line;
+    if (!full.empty()) {
       ASSERT_EQ(token, full[0]) << line;
     }
     if (line.find('"') == std::string::npos) {
