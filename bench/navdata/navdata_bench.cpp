@@ -76,7 +76,9 @@ Files Generate() {
   if (mkdtemp(tmpl.data()) == nullptr) std::abort();
   f.dir = tmpl;
   std::mt19937 rng(4);
-  auto uni = [&rng](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  auto uni = [&rng](double a, double b) {
+    return std::uniform_real_distribution<double>(a, b)(rng);
+  };
   auto num = [&rng](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
   auto position = [&](bool near, double& lat, double& lon) {
     if (near) {
@@ -102,9 +104,9 @@ Files Generate() {
                IntToStr(a));
       auto row10 = [&](const std::string& designator, int width) {
         apt.Line("10  " + Fixed(lat + uni(-0.01, 0.01), 8) + "  " +
-                 Fixed(lon + uni(-0.01, 0.01), 8) + " " + designator + " " +
-                 Fixed(uni(0, 360), 2) + "  " + IntToStr(num(1000, 13000)) +
-                 " 0000.0000 0000.0000  " + IntToStr(width) + " 111111 01 0 0 0.25 0");
+                 Fixed(lon + uni(-0.01, 0.01), 8) + " " + designator + " " + Fixed(uni(0, 360), 2) +
+                 "  " + IntToStr(num(1000, 13000)) + " 0000.0000 0000.0000  " + IntToStr(width) +
+                 " 111111 01 0 0 0.25 0");
       };
       for (int r = num(1, 6); r > 0; --r) row10(IntToStr(num(10, 36)) + "x", 148);
       for (int t = num(2, 10); t > 0; --t) row10("xxx", 50);
@@ -114,7 +116,9 @@ Files Generate() {
       apt.Line("15  " + Fixed(lat, 8) + " " + Fixed(lon, 8) + " 123.00 Ramp 1");
       apt.Line("18  " + Fixed(lat, 8) + " " + Fixed(lon, 8) + " 1 BCN");
       apt.Line("19  " + Fixed(lat, 8) + " " + Fixed(lon, 8) + " 1 WS");
-      for (int k = 50; k <= 54; ++k) apt.Line(IntToStr(k) + " " + IntToStr(num(11800, 13700)) + " TWR");
+      for (int k = 50; k <= 54; ++k) {
+        apt.Line(IntToStr(k) + " " + IntToStr(num(11800, 13700)) + " TWR");
+      }
       apt.Line("110 1 0.25 " + Fixed(uni(0, 360), 2) + " Taxiway");
       for (int n = num(36, 66); n > 0; --n) {
         int kind = num(111, 116);

@@ -101,8 +101,8 @@ void LoadOtherAirports(TextFileReader& file) {
 }
 
 bool IsNavaidCode(std::string_view code) {
-  return code == "2" || code == "3" || code == "7" || code == "8" || code == "9" ||
-         code == "12" || code == "13";
+  return code == "2" || code == "3" || code == "7" || code == "8" || code == "9" || code == "12" ||
+         code == "13";
 }
 
 }  // namespace

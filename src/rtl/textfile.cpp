@@ -72,8 +72,8 @@ bool TextFileReader::ReadLine(std::string_view& line) {
     if (end == nullptr) end = stop;
     if (!nextCrKnown_ || nextCr_ < pos_) {
       const void* cr = std::memchr(start, '\r', avail);
-      nextCr_ = cr == nullptr ? len_ : static_cast<size_t>(static_cast<const char*>(cr) -
-                                                           buffer_.data());
+      nextCr_ =
+          cr == nullptr ? len_ : static_cast<size_t>(static_cast<const char*>(cr) - buffer_.data());
       nextCrKnown_ = true;
     }
     if (buffer_.data() + nextCr_ < end) end = buffer_.data() + nextCr_;
