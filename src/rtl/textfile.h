@@ -1,6 +1,7 @@
 // Text files read line by line (LF, CR and CR LF each end a line) and written line by line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -24,6 +25,7 @@ class TextFileReader {
 
  private:
   bool Fill();
+  size_t FindLineEnd(size_t from);
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
@@ -31,11 +33,11 @@ class TextFileReader {
   size_t len_ = 0;
   bool eof_ = false;
   bool skipLf_ = false;  // a CR ended the last line: a LF right after it belongs to it
-  // Index of the next CR at or after pos_ (len_ when the chunk has none), so that files
-  // with LF ends cost one CR search per chunk rather than one per line.
-  size_t nextCr_ = 0;
-  bool nextCrKnown_ = false;
-  std::string carry_;  // a line that runs across chunks
+  std::string carry_;    // a line that runs across chunks
+  // Line ends of the 64-byte block of the chunk that starts at maskBlock_, one bit a byte.
+  static constexpr size_t kNoBlock = ~size_t{0};
+  size_t maskBlock_ = kNoBlock;
+  uint64_t mask_ = 0;
 };
 
 class TextFileWriter {

@@ -98,6 +98,11 @@ TEST(TextFileReader, MixedLineEndsOverManyChunks) {
   }
   EXPECT_EQ(i, expected.size());
   std::remove(path.c_str());
+
+  // A short last chunk is not cut by the line ends of the chunk before it.
+  auto lines = ReadAll(std::string(1 << 20, '\n') + "tail of the file");
+  ASSERT_EQ(lines.size(), (1u << 20) + 1);
+  EXPECT_EQ(lines.back(), "tail of the file");
 }
 
 TEST(TextFileReader, MissingFileDoesNotOpen) {
