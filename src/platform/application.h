@@ -1,0 +1,66 @@
+// The application object: main loop, message boxes, the error dialog and the one event guard.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+
+// What just opened modally, for the test hook.
+struct ModalRequest {
+  enum Kind { Form, MessageBox, ErrorDialog };
+  Kind kind;
+  TForm* form;          // the form shown modally, or nullptr
+  std::string text;     // message box or error dialog text
+  std::string caption;  // message box caption
+};
+
+class TApplication {
+ public:
+  void Initialize();  // gtk_init; also routes the network layer's events through the guard
+  // Constructs the form into its variable; the first form becomes the main form.
+  template <class T>
+  void CreateForm(T*& variable) {
+    variable = new T();
+    Register(variable);
+  }
+  void Run();  // shows the main form and runs the main loop until it is closed
+  void Terminate();  // ends every running loop; Run returns
+  bool Terminated() const { return terminated_; }
+  TForm* MainForm() const { return mainForm_; }
+  // Serves waiting events without blocking.
+  void ProcessMessages();
+
+  // A modal box with the text, the caption and an OK button only; no icon.
+  // Runs a nested loop (timers and sockets go on). Returns mrOk.
+  int MessageBox(const std::string& text, const std::string& caption);
+
+  // The standard error dialog: the message, OK to go on, Cancel to end the program.
+  void ShowException(const std::string& message);
+
+  // Test hook: told when a modal window, message box or error dialog opens, from
+  // inside its nested loop; it may answer at once or later with CloseModal.
+  std::function<void(const ModalRequest&)> OnModal;
+  // Closes the innermost open modal window or box with the result.
+  void CloseModal(int result);
+  int ModalDepth() const { return modalDepth_; }
+
+  // Releases the forms in reverse order of creation.
+  void ReleaseForms();
+
+ private:
+  void Register(TForm* form);
+  void RunModal(ModalRequest request, GtkWidget* window, int& result);
+  TForm* mainForm_ = nullptr;
+  std::vector<TForm*> forms_;
+  bool terminated_ = false;
+  int modalDepth_ = 0;
+  friend class TForm;
+};
+
+extern TApplication Application;
+
+// Every event that comes from GTK or the network layer reaches its handler
+// through here: an exception ends the handler and opens the error dialog.
+void GuardedCall(const std::function<void()>& handler);

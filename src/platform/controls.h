@@ -1,0 +1,417 @@
+// Forms and controls of the component layer: state kept in the object, mirrored to GTK widgets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/keys.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+using TKeyEvent = std::function<void(TObject* sender, Word& key, TShiftState shift)>;
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+
+// Anchors: the sides of the parent whose distance the control keeps when the parent resizes.
+using TAnchors = uint32_t;
+constexpr TAnchors akLeft = 1, akTop = 2, akRight = 4, akBottom = 8;
+
+enum TAlign { alNone, alClient };
+
+// Modal results.
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2;
+
+class TWinControl;
+class TPopupMenu;
+
+// Every visible control: bounds in its parent's client area, anchors, enabled, visible.
+class TControl : public TObject {
+ public:
+  ~TControl() override;
+  TControl(const TControl&) = delete;
+  TControl& operator=(const TControl&) = delete;
+
+  void SetBounds(int left, int top, int width, int height);
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetAnchors(TAnchors anchors);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAlign(TAlign align);  // alClient fills the parent
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+  void SetTabOrder(int order);
+  int TabOrder() const { return tabOrder_; }
+  void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
+  TPopupMenu* PopupMenu() const { return popupMenu_; }
+  // Font of the control's text (size in points, colour); affects labels, edits, lists.
+  void SetFont(const TFont& font);
+  const TFont& Font() const { return font_; }
+
+  TWinControl* Parent() const { return parent_; }
+  GtkWidget* Widget() const { return widget_; }
+
+ protected:
+  explicit TControl(TWinControl* parent);
+  // The layer's constructors call this once they have made their widget.
+  void AttachWidget(GtkWidget* widget);
+  virtual void ApplyFont();
+
+  TWinControl* parent_;
+  GtkWidget* widget_ = nullptr;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TAnchors anchors_ = akLeft | akTop;
+  TAlign align_ = alNone;
+  bool enabled_ = true, visible_ = true;
+  int tabOrder_ = -1;
+  TPopupMenu* popupMenu_ = nullptr;
+  TFont font_;
+  // Distances to the parent's right and bottom edges, kept for the anchors.
+  int rightGap_ = 0, bottomGap_ = 0;
+  friend class TWinControl;
+};
+
+// A control that holds other controls at fixed positions.
+class TWinControl : public TControl {
+ public:
+  int ClientWidth() const { return clientWidth_; }
+  int ClientHeight() const { return clientHeight_; }
+  // The container widget the children are placed in (a GtkFixed).
+  GtkWidget* Container() const { return container_; }
+
+ protected:
+  explicit TWinControl(TWinControl* parent) : TControl(parent) {}
+  // Moves the anchored and aligned children after the client area changed size.
+  void ClientResized(int width, int height);
+  void AddChild(TControl* child);
+  void RemoveChild(TControl* child);
+
+  GtkWidget* container_ = nullptr;
+  int clientWidth_ = 0, clientHeight_ = 0;
+  std::vector<TControl*> children_;
+  friend class TControl;
+};
+
+enum TBorderStyle { bsSizeable, bsDialog };
+enum TCloseAction { caNone, caHide, caFree };
+
+class TMainMenu;
+
+// A top-level window. Closing any form but the application's main form hides it;
+// closing the main form ends the main loop.
+class TForm : public TWinControl {
+ public:
+  TForm();
+  ~TForm() override;
+
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  void SetClientSize(int width, int height);
+  void SetBorderStyle(TBorderStyle style);  // bsDialog: fixed size, only the close box
+  void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+  bool KeyPreview() const { return keyPreview_; }
+  void SetMenu(TMainMenu* menu);
+
+  void Show();
+  void Hide();
+  void Close();  // runs OnClose, then hides (or ends the program for the main form)
+  // Shows the form modally in a nested main loop (timers and sockets go on) until
+  // ModalResult is set or the form is closed; returns the result (mrCancel when closed).
+  int ShowModal();
+  int ModalResult() const { return modalResult_; }
+  void SetModalResult(int result);
+  bool IsModal() const { return modal_; }
+  bool Active() const;
+
+  // The control that has the focus in this form, or nullptr.
+  TControl* FocusedControl() const;
+  void SetActiveControl(TControl* control);
+
+  TNotifyEvent OnCreate;  // run by TApplication::CreateForm after construction
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnShow;
+  std::function<void(TObject* sender, TCloseAction& action)> OnClose;
+  TKeyEvent OnKeyDown;  // with KeyPreview: before the focused control sees the key
+  TKeyEvent OnKeyUp;
+
+  // The layer's own: delivers a key as GTK would (tests use it); true when consumed.
+  bool DispatchKeyDown(Word key, TShiftState shift);
+  bool DispatchKeyUp(Word key, TShiftState shift);
+
+ private:
+  std::string caption_;
+  bool keyPreview_ = false;
+  bool modal_ = false;
+  int modalResult_ = mrNone;
+  TMainMenu* menu_ = nullptr;
+  GtkWidget* vbox_ = nullptr;
+  friend class TApplication;
+  friend struct FormSignals;
+};
+
+class TLabel : public TControl {
+ public:
+  explicit TLabel(TWinControl* parent);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+
+ protected:
+  void ApplyFont() override;
+
+ private:
+  std::string caption_;
+};
+
+// A horizontal bar that separates groups of fields.
+class TBevel : public TControl {
+ public:
+  explicit TBevel(TWinControl* parent);
+};
+
+enum TEditCharCase { ecNormal, ecUppercase };
+
+class TEdit : public TControl {
+ public:
+  explicit TEdit(TWinControl* parent);
+  std::string Text() const { return text_; }
+  void SetText(const std::string& text);  // fires OnChange when the text differs
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);  // clWindow: the system's edit background
+  void SetCharCase(TEditCharCase charCase) { charCase_ = charCase; }
+  // Caret and selection, in bytes of Text. SetSelStart(-1) puts the caret at the end.
+  int SelStart() const;
+  void SetSelStart(int start);
+  int SelLength() const;
+  void SetSelLength(int length);
+  void SetFocus();
+  bool Focused() const;
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnClick;
+  TKeyEvent OnKeyDown;
+
+ protected:
+  void ApplyFont() override;
+
+ private:
+  void TextFromWidget();
+  std::string text_;
+  bool readOnly_ = false;
+  TColor color_ = clWindow;
+  TEditCharCase charCase_ = ecNormal;
+  bool updating_ = false;
+  friend struct EditSignals;
+};
+
+class TCheckBox : public TControl {
+ public:
+  explicit TCheckBox(TWinControl* parent);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);  // fires OnChange when the state changes
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+
+  TNotifyEvent OnChange;
+  TNotifyEvent OnClick;
+  TMouseEvent OnMouseUp;
+  TMouseEvent OnMouseDown;
+
+ private:
+  bool checked_ = false;
+  std::string caption_;
+  bool updating_ = false;
+  friend struct CheckBoxSignals;
+};
+
+class TButton : public TControl {
+ public:
+  explicit TButton(TWinControl* parent);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  void SetModalResult(int result) { modalResult_ = result; }
+  int ModalResult() const { return modalResult_; }
+  // A click as the user makes it: OnClick, then the modal result to the form.
+  void Click();
+
+  TNotifyEvent OnClick;
+
+ private:
+  std::string caption_;
+  int modalResult_ = mrNone;
+};
+
+// A list of lines with a check box each.
+class TCheckListBox : public TControl {
+ public:
+  explicit TCheckListBox(TWinControl* parent);
+
+  int Count() const { return static_cast<int>(items_.size()); }
+  std::string Item(int index) const;          // throws ListIndexError past the end
+  int Add(const std::string& text);           // at its sorted place when Sorted; returns the index
+  void Insert(int index, const std::string& text);
+  void Delete(int index);
+  void Clear();
+  // First line whose text equals `text`; without regard to letter case when Sorted.
+  int IndexOf(const std::string& text) const;
+  bool Sorted() const { return sorted_; }
+  void SetSorted(bool sorted);  // sorting orders without regard to letter case
+
+  bool Checked(int index) const;
+  void SetChecked(int index, bool checked);  // fires no event
+  bool Selected(int index) const;
+  void SetSelected(int index, bool selected);
+  int ItemIndex() const;  // the last selected line, -1 when none
+  void SetItemIndex(int index);
+  bool MultiSelect() const { return multiSelect_; }
+  void SetMultiSelect(bool multi);
+
+  TNotifyEvent OnClickCheck;  // a check changed by the user's click
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+
+  // The layer's own, for tests: what a click on a line's box or text, or a
+  // double click, does, with the same events in the same order as a real click.
+  void UserClickCheck(int index);
+  void UserClickLine(int index, TMouseButton button = mbLeft);
+  void UserDoubleClickLine(int index);
+
+ protected:
+  void ApplyFont() override;
+
+ private:
+  struct Line {
+    std::string text;
+    bool checked = false;
+    bool selected = false;
+  };
+  void Rebuild();
+  std::vector<Line> items_;
+  bool sorted_ = false;
+  bool multiSelect_ = false;
+  bool updating_ = false;
+  void* store_ = nullptr;
+  friend struct ListSignals;
+};
+
+// A multi-line text.
+class TMemo : public TControl {
+ public:
+  explicit TMemo(TWinControl* parent);
+  int LineCount() const { return static_cast<int>(lines_.size()); }
+  std::string Line(int index) const;
+  void InsertLine(int index, const std::string& text);
+  void AddLine(const std::string& text);
+  void DeleteLine(int index);
+  void ClearLines();
+  std::string Text() const;  // lines joined by line feeds
+  void SetReadOnly(bool readOnly);
+
+ private:
+  void Sync();
+  std::vector<std::string> lines_;
+  bool readOnly_ = false;
+};
+
+// Shows a bitmap; the program draws on Picture() and the image follows.
+class TImage : public TControl {
+ public:
+  explicit TImage(TWinControl* parent);
+  TBitmap& Picture() { return picture_; }
+
+  TNotifyEvent OnResize;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+
+ private:
+  TBitmap picture_;
+  friend struct ImageSignals;
+};
+
+// Two panes, one above the other, with a bar between them that the user drags.
+class TPairSplitterSide : public TWinControl {
+ public:
+  explicit TPairSplitterSide(TWinControl* parent);
+};
+
+class TPairSplitter : public TWinControl {
+ public:
+  explicit TPairSplitter(TWinControl* parent);
+  TPairSplitterSide& Side(int index) { return index == 0 ? *top_ : *bottom_; }
+  int Position() const;  // height of the upper pane
+  void SetPosition(int position);
+
+ private:
+  // Made in the constructor's body, once the splitter's own widget exists.
+  std::unique_ptr<TPairSplitterSide> top_;
+  std::unique_ptr<TPairSplitterSide> bottom_;
+};
+
+// Menus.
+class TMenuItem : public TObject {
+ public:
+  // An item of a menu bar's menu, of a pop-up menu or a sub-item.
+  TMenuItem(TMainMenu* menu, const std::string& caption);
+  TMenuItem(TPopupMenu* menu, const std::string& caption);
+  TMenuItem(TMenuItem* parent, const std::string& caption);
+  ~TMenuItem() override;
+  TMenuItem(const TMenuItem&) = delete;
+  TMenuItem& operator=(const TMenuItem&) = delete;
+
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool checked);  // shows or hides the tick; fires no event
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  void Click();  // as the user's click: OnClick
+
+  TNotifyEvent OnClick;
+  GtkWidget* Widget() const { return widget_; }
+
+ private:
+  void Make(GtkWidget* shell);
+  std::string caption_;
+  bool checked_ = false;
+  bool enabled_ = true;
+  bool updating_ = false;
+  GtkWidget* widget_ = nullptr;
+  GtkWidget* submenu_ = nullptr;
+};
+
+class TMainMenu : public TObject {
+ public:
+  TMainMenu();
+  GtkWidget* Widget() const { return bar_; }
+
+ private:
+  GtkWidget* bar_ = nullptr;
+};
+
+class TPopupMenu : public TObject {
+ public:
+  TPopupMenu();
+  ~TPopupMenu() override;
+  void Popup();  // at the mouse pointer
+  GtkWidget* Widget() const { return menu_; }
+
+ private:
+  GtkWidget* menu_ = nullptr;
+};

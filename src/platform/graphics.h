@@ -1,0 +1,108 @@
+// Colours, the off-screen bitmap and its canvas (cairo and pango on an RGB image, antialiasing off).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// $BBGGRR: blue in the high byte, red in the low byte.
+using TColor = uint32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+// System colours are codes, not RGB values; the layer resolves them.
+constexpr TColor clWindow = 0x80000005;       // background of an edit
+constexpr TColor clBtnFace = 0x8000000F;      // background of a window
+constexpr TColor clWindowText = 0x80000008;   // text of an edit
+constexpr TColor clDefault = 0x20000000;
+
+// The one place where a colour becomes red, green and blue (0..255 each).
+void ColorToRgb(TColor color, int& r, int& g, int& b);
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  int Width = 1;
+  TPenStyle Style = psSolid;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+struct TFont {
+  int Size = 8;  // points
+  TColor Color = clBlack;
+  std::string Name = "Sans";
+  bool Bold = false;
+};
+
+class TBitmap;
+
+// Drawing on a bitmap. Coordinates are pixels, y downward. Lines are drawn as
+// the component library draws them: a 1-pixel line covers exactly the pixels
+// from its start up to, not including, its end point; flat end caps.
+class TCanvas {
+ public:
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);  // from the pen position; the end becomes the pen position
+  void Line(int x1, int y1, int x2, int y2);
+  // Outline with the pen, inside filled with the brush unless bsClear; the
+  // right and bottom edges are x2 - 1 and y2 - 1.
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void FillRect(int x1, int y1, int x2, int y2);  // brush only
+  // Ellipse inside the box (x1, y1)-(x2, y2), same edge rule as Rectangle.
+  void Ellipse(int x1, int y1, int x2, int y2);
+  // Text with its top-left corner at (x, y); a solid brush fills behind it.
+  void TextOut(int x, int y, const std::string& text);
+  int TextWidth(const std::string& text);
+  int TextHeight(const std::string& text);
+  void Draw(int x, int y, const TBitmap& source);
+  TColor GetPixel(int x, int y) const;
+
+ private:
+  friend class TBitmap;
+  explicit TCanvas(TBitmap* owner) : owner_(owner) {}
+  TBitmap* owner_;
+  int penX_ = 0, penY_ = 0;
+};
+
+// An off-screen RGB image. A new bitmap is empty (0 × 0).
+class TBitmap {
+ public:
+  TBitmap();
+  ~TBitmap();
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // Resizes; the content becomes black.
+  void SetSize(int width, int height);
+  TCanvas& Canvas() { return canvas_; }
+
+  // Called after every drawing operation (an image showing the bitmap repaints).
+  std::function<void()> OnChange;
+
+  // The cairo image surface (cairo_surface_t*), for the layer's own use.
+  void* Surface() const { return surface_; }
+  void Changed();
+
+ private:
+  int width_ = 0, height_ = 0;
+  void* surface_ = nullptr;
+  TCanvas canvas_;
+};
