@@ -96,34 +96,18 @@ int TLSocket::Get(void* buffer, int size) {
 
 TLUDPComponent::~TLUDPComponent() { Disconnect(); }
 
-bool TLUDPComponent::Connect() {
-  Disconnect();
-  sockaddr_in peer{};
-  std::string error;
-  if (!Resolve(Host, Port, peer, error)) {
-    RaiseError(error, nullptr);
-    return false;
-  }
-  int fd = OpenDatagramSocket();
-  if (fd < 0) {
-    RaiseError(ErrorText(errno), nullptr);
-    return false;
-  }
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
-    int err = errno;
-    close(fd);
-    RaiseError(ErrorText(err), nullptr);
-    return false;
-  }
-  Attach(fd);
-  return true;
-}
+bool TLUDPComponent::Connect() { return Open(Host, Port, &connect); }
 
 bool TLUDPComponent::Listen(uint16_t port, const std::string& address) {
+  return Open(address, port, &bind);
+}
+
+bool TLUDPComponent::Open(const std::string& host, uint16_t port,
+                          int (*attach)(int, const sockaddr*, socklen_t)) {
   Disconnect();
-  sockaddr_in local{};
+  sockaddr_in address{};
   std::string error;
-  if (!Resolve(address, port, local, error)) {
+  if (!Resolve(host, port, address, error)) {
     RaiseError(error, nullptr);
     return false;
   }
@@ -132,7 +116,7 @@ bool TLUDPComponent::Listen(uint16_t port, const std::string& address) {
     RaiseError(ErrorText(errno), nullptr);
     return false;
   }
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+  if (attach(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     int err = errno;
     close(fd);
     RaiseError(ErrorText(err), nullptr);

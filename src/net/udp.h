@@ -1,6 +1,8 @@
 // UDP component of the networking layer: IPv4 datagram sockets served by the GLib main loop.
 #pragma once
 
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,6 +78,9 @@ class TLUDPComponent {
 
  private:
   friend struct UdpWatch;
+  // Resolves the address, opens a socket and connects it there (Connect) or binds it (Listen).
+  bool Open(const std::string& host, uint16_t port,
+            int (*attach)(int, const sockaddr*, socklen_t));
   void Attach(int fd);
   void Fail(const std::string& msg);
   void RaiseError(const std::string& msg, TLSocket* socket);
