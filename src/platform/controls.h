@@ -291,8 +291,8 @@ class TCheckListBox : public TControl {
   explicit TCheckListBox(TWinControl* parent);
 
   int Count() const { return static_cast<int>(items_.size()); }
-  std::string Item(int index) const;          // throws ListIndexError past the end
-  int Add(const std::string& text);           // at its sorted place when Sorted; returns the index
+  std::string Item(int index) const;  // throws ListIndexError past the end
+  int Add(const std::string& text);   // at its sorted place when Sorted; returns the index
   void Insert(int index, const std::string& text);
   void Delete(int index);
   void Clear();

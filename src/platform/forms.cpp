@@ -43,7 +43,8 @@ struct FormSignals {
     auto* self = static_cast<TForm*>(data);
     if (self->borderStyle_ != bsDialog) return;
     GdkWindow* window = gtk_widget_get_window(widget);
-    gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE));
+    gdk_window_set_decorations(window,
+                               static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE));
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   }
 };
@@ -162,7 +163,8 @@ void TForm::Show() {
   gtk_window_present(GTK_WINDOW(widget_));
   // Showing a form makes it the active one; GTK's focus-in may come later, or
   // not at all without a window manager.
-  if (!active_ && activateSource_ == 0) activateSource_ = g_idle_add(FormSignals::ActivateLater, this);
+  if (!active_ && activateSource_ == 0)
+    activateSource_ = g_idle_add(FormSignals::ActivateLater, this);
 }
 
 void TForm::Hide() {

@@ -1,5 +1,7 @@
 // The application object: nested modal loops that keep timers going, the test hook, the
 // guard and its error dialog, and the timer component.
+#include "platform/application.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
 #include "rtl/errors.h"
@@ -41,7 +42,8 @@ std::vector<std::string> LabelsOfWindowTitled(const std::string& title) {
   for (GList* w = windows; w != nullptr; w = w->next) {
     GtkWindow* win = GTK_WINDOW(w->data);
     const gchar* t = gtk_window_get_title(win);
-    if (t != nullptr && title == t && gtk_widget_get_visible(GTK_WIDGET(win))) CollectLabels(GTK_WIDGET(win), out);
+    if (t != nullptr && title == t && gtk_widget_get_visible(GTK_WIDGET(win)))
+      CollectLabels(GTK_WIDGET(win), out);
   }
   g_list_free(windows);
   return out;
@@ -60,7 +62,9 @@ TEST_F(AppTest, TimerKeepsTickingWhileAMessageBoxIsOpen) {
     if (ticks == 5) Application.CloseModal(mrOk);
   };
   main->Show();
-  EXPECT_EQ(Application.MessageBox("Airport has no tower. First runway used as position.", "Reading data"), mrOk);
+  EXPECT_EQ(Application.MessageBox("Airport has no tower. First runway used as position.",
+                                   "Reading data"),
+            mrOk);
   EXPECT_GE(ticks, 5);
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].kind, ModalRequest::MessageBox);
@@ -189,10 +193,13 @@ TEST_F(AppTest, CancelInTheErrorDialogEndsTheProgram) {
         TButton button(main);
         button.OnClick = [](TObject*) { throw ConversionError("bad"); };
         Application.OnModal = [](const ModalRequest&) { Application.CloseModal(mrCancel); };
-        g_timeout_add(20, [](gpointer b) -> gboolean {
-          gtk_button_clicked(GTK_BUTTON(static_cast<TButton*>(b)->Widget()));
-          return FALSE;
-        }, &button);
+        g_timeout_add(
+            20,
+            [](gpointer b) -> gboolean {
+              gtk_button_clicked(GTK_BUTTON(static_cast<TButton*>(b)->Widget()));
+              return FALSE;
+            },
+            &button);
         Application.Run();  // returns once the program has been ended
         std::exit(Application.Terminated() ? Application.ExitCode() + 10 : 3);
       },

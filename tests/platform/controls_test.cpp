@@ -1,5 +1,7 @@
 // Controls: state kept in the object, change events where the component library fires them,
 // bytes that are not UTF-8 shown as Latin-1 and kept as they were.
+#include "platform/controls.h"
+
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "platform/application.h"
-#include "platform/controls.h"
 #include "platform/gtkutil.h"
 #include "rtl/errors.h"
 #include "tests/platform/gtk_fixture.h"
@@ -34,18 +35,23 @@ TEST(ToUtf8, KeepsUtf8AndShowsOtherBytesAsLatin1) {
     std::string in, out;
   } cases[] = {
       {"LKPR_TW", "LKPR_TW"},
-      {"\xC4\x8D\xC3\xA1", "\xC4\x8D\xC3\xA1"},                 // valid UTF-8 stays
-      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},                       // Latin-1 e acute
-      {"\xC4\x8D\xFF", "\xC4\x8D\xC3\xBF"},                     // mixed
-      {"ab\xC3", "ab\xC3\x83"},                                 // a sequence cut short
-      {"\xC0\x80", "\xC3\x80\xC2\x80"},                         // overlong: two bytes
-      {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},           // NUL cannot cross into C strings
+      {"\xC4\x8D\xC3\xA1", "\xC4\x8D\xC3\xA1"},  // valid UTF-8 stays
+      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},        // Latin-1 e acute
+      {"\xC4\x8D\xFF", "\xC4\x8D\xC3\xBF"},      // mixed
+      {"ab\xC3", "ab\xC3\x83"},                  // a sequence cut short
+      {"\xC0\x80", "\xC3\x80\xC2\x80"},          // overlong: two bytes
+      {std::string("a\0b", 3),
+       "a\xEF\xBF\xBD"
+       "b"},  // NUL cannot cross into C strings
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUtf8(c.in), c.out);
     EXPECT_TRUE(g_utf8_validate(ToUtf8(c.in).c_str(), -1, nullptr));
   }
-  EXPECT_EQ(CharToByteOffset("a\xC3\xA9" "b", 2), 3);
+  EXPECT_EQ(CharToByteOffset("a\xC3\xA9"
+                             "b",
+                             2),
+            3);
   EXPECT_EQ(ByteToCharOffset("\xE9t\xE9", 2), 2);
 }
 
@@ -214,7 +220,8 @@ TEST_F(ControlsTest, MemoLinesAndCaret) {
   memo.InsertLine(0, "A: one");
   EXPECT_EQ(memo.LineCount(), 3);
   EXPECT_EQ(memo.Text(), "A: one\nB: two\n*** Chat archive ***");
-  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(memo.Widget()))));
+  GtkTextBuffer* buffer =
+      gtk_text_view_get_buffer(GTK_TEXT_VIEW(gtk_bin_get_child(GTK_BIN(memo.Widget()))));
   GtkTextIter a, b;
   gtk_text_buffer_get_bounds(buffer, &a, &b);
   gchar* text = gtk_text_buffer_get_text(buffer, &a, &b, FALSE);
@@ -258,7 +265,8 @@ TEST_F(ControlsTest, MenuItemTickShowsCheckedAndAClickFiresOnlyOnClick) {
   showMy.SetChecked(false);
   EXPECT_FALSE(gtk_check_menu_item_get_active(GTK_CHECK_MENU_ITEM(showMy.Widget())));
   // The item kept its place in the menu.
-  GList* items = gtk_container_get_children(GTK_CONTAINER(gtk_menu_item_get_submenu(GTK_MENU_ITEM(messages.Widget()))));
+  GList* items = gtk_container_get_children(
+      GTK_CONTAINER(gtk_menu_item_get_submenu(GTK_MENU_ITEM(messages.Widget()))));
   EXPECT_EQ(g_list_nth_data(items, 0), showMy.Widget());
   EXPECT_EQ(g_list_nth_data(items, 1), dashes.Widget());
   g_list_free(items);
@@ -278,8 +286,8 @@ TEST_F(ControlsTest, ImageShowsItsPictureAndReportsResizeAndMouse) {
   ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(image.Widget()); }));
   auto shownAt = [&](int x, int y) {
     PumpFor(50);
-    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(image.Widget()), nullptr, x, y,
-                                                 0, 0, 1, 1);
+    GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(image.Widget()),
+                                                 nullptr, x, y, 0, 0, 1, 1);
     if (pb == nullptr) return -1;
     const guchar* p = gdk_pixbuf_get_pixels(pb);
     int rgb = (p[0] << 16) | (p[1] << 8) | p[2];
@@ -292,7 +300,9 @@ TEST_F(ControlsTest, ImageShowsItsPictureAndReportsResizeAndMouse) {
   EXPECT_EQ(shownAt(5, 5), 0x0000FF);  // repainted after the change
 
   std::vector<std::pair<TMouseButton, int>> downs;
-  image.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) { downs.push_back({b, x * 1000 + y}); };
+  image.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {
+    downs.push_back({b, x * 1000 + y});
+  };
   SendButton(image.Widget(), gtk_widget_get_window(image.Widget()), GDK_BUTTON_PRESS, 2, 17, 23);
   SendButton(image.Widget(), gtk_widget_get_window(image.Widget()), GDK_BUTTON_RELEASE, 2, 17, 23);
   ASSERT_EQ(downs.size(), 1u);

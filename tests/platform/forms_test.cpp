@@ -75,10 +75,13 @@ TEST_F(FormsTest, ClosingTheMainFormEndsTheMainLoop) {
       {
         int closes = 0;
         main->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
-        g_timeout_add(50, [](gpointer data) -> gboolean {
-          SendDelete(static_cast<TForm*>(data)->Widget());
-          return FALSE;
-        }, main);
+        g_timeout_add(
+            50,
+            [](gpointer data) -> gboolean {
+              SendDelete(static_cast<TForm*>(data)->Widget());
+              return FALSE;
+            },
+            main);
         Application.Run();
         std::exit(closes == 1 && Application.Terminated() && Application.ExitCode() == 0 ? 0 : 3);
       },
@@ -158,7 +161,9 @@ TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndZeroConsumesThem) {
     order.push_back("form:" + std::to_string(key) + ((shift & ssShift) ? "+shift" : ""));
     if (key == VK_OEM_3) key = 0;
   };
-  chat.OnKeyDown = [&](TObject*, Word& key, TShiftState) { order.push_back("edit:" + std::to_string(key)); };
+  chat.OnKeyDown = [&](TObject*, Word& key, TShiftState) {
+    order.push_back("edit:" + std::to_string(key));
+  };
   main->Show();
   chat.SetFocus();
   PumpFor(20);
@@ -166,8 +171,8 @@ TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndZeroConsumesThem) {
   SendKey(main->Widget(), GDK_KEY_asciitilde, 49, true, GDK_SHIFT_MASK);
   SendKey(main->Widget(), GDK_KEY_x, 53, true);
   SendKey(main->Widget(), GDK_KEY_KP_Add, 86, true);
-  EXPECT_EQ(order, (std::vector<std::string>{"form:192", "form:192+shift", "form:88", "edit:88", "form:107",
-                                             "edit:107"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"form:192", "form:192+shift", "form:88", "edit:88",
+                                             "form:107", "edit:107"}));
   EXPECT_EQ(chat.Text(), "x+");  // the backquote never reached the edit
 
   order.clear();

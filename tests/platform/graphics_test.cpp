@@ -1,4 +1,6 @@
 // The canvas: pixels that lines, rectangles and ellipses cover, in $BBGGRR colours.
+#include "platform/graphics.h"
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "tests/platform/gtk_fixture.h"
 
 namespace {
@@ -34,7 +35,8 @@ PixelSet Span(int x1, int y1, int x2, int y2) {  // the pixels x1..x2, y1..y2 of
 
 PixelSet Frame(int x1, int y1, int xl, int yl) {
   PixelSet out;
-  for (const PixelSet& s : {Span(x1, y1, xl, y1), Span(x1, yl, xl, yl), Span(x1, y1, x1, yl), Span(xl, y1, xl, yl)}) {
+  for (const PixelSet& s :
+       {Span(x1, y1, xl, y1), Span(x1, yl, xl, yl), Span(x1, y1, x1, yl), Span(xl, y1, xl, yl)}) {
     out.insert(s.begin(), s.end());
   }
   return out;
@@ -56,8 +58,8 @@ TEST(ColorToRgb, SplitsBbggrrAndResolvesSystemColours) {
     TColor color;
     int r, g, b;
   } cases[] = {
-      {0x123456, 0x56, 0x34, 0x12}, {clRed, 255, 0, 0},   {clBlue, 0, 0, 255},
-      {clWindow, 255, 255, 255},    {clBlack, 0, 0, 0},   {clWindowText, 0, 0, 0},
+      {0x123456, 0x56, 0x34, 0x12}, {clRed, 255, 0, 0}, {clBlue, 0, 0, 255},
+      {clWindow, 255, 255, 255},    {clBlack, 0, 0, 0}, {clWindowText, 0, 0, 0},
   };
   for (const Case& c : cases) {
     int r = -1, g = -1, b = -1;
@@ -76,14 +78,14 @@ TEST_F(CanvasTest, OnePixelLinesCoverStartUpToNotIncludingEnd) {
     int x1, y1, x2, y2;
     PixelSet expected;
   } cases[] = {
-      {2, 5, 10, 5, Span(2, 5, 9, 5)},            // to the right
-      {10, 7, 2, 7, Span(3, 7, 10, 7)},           // to the left: the start is drawn, not the end
-      {4, 1, 4, 6, Span(4, 1, 4, 5)},             // down
-      {6, 9, 6, 3, Span(6, 4, 6, 9)},             // up
+      {2, 5, 10, 5, Span(2, 5, 9, 5)},   // to the right
+      {10, 7, 2, 7, Span(3, 7, 10, 7)},  // to the left: the start is drawn, not the end
+      {4, 1, 4, 6, Span(4, 1, 4, 5)},    // down
+      {6, 9, 6, 3, Span(6, 4, 6, 9)},    // up
       {0, 0, 5, 5, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
       {0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}}},
-      {7, 7, 7, 7, {}},                          // no length, no pixel
-      {-100000, 3, 100000, 3, Span(0, 3, 19, 3)}, // far ends are clipped, the row is full
+      {7, 7, 7, 7, {}},                            // no length, no pixel
+      {-100000, 3, 100000, 3, Span(0, 3, 19, 3)},  // far ends are clipped, the row is full
       {3, -50, 3, 8, Span(3, 0, 3, 7)},
   };
   for (const Case& c : cases) {
@@ -91,7 +93,8 @@ TEST_F(CanvasTest, OnePixelLinesCoverStartUpToNotIncludingEnd) {
     bmp.Canvas().FillRect(0, 0, 20, 20);
     bmp.Canvas().Pen.Color = 0x00FF00;
     bmp.Canvas().Line(c.x1, c.y1, c.x2, c.y2);
-    EXPECT_EQ(PixelsOf(bmp, 0x00FF00), c.expected) << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+    EXPECT_EQ(PixelsOf(bmp, 0x00FF00), c.expected)
+        << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
   }
 }
 
@@ -102,7 +105,8 @@ TEST_F(CanvasTest, ColoursLandInTheSurfaceAsTheyAreNamed) {
   EXPECT_EQ(bmp.Canvas().GetPixel(1, 1), 0x0093FFu);
   auto* surface = static_cast<cairo_surface_t*>(bmp.Surface());
   cairo_surface_flush(surface);
-  const unsigned char* row = cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface);
   uint32_t native = reinterpret_cast<const uint32_t*>(row)[1] & 0xFFFFFF;
   EXPECT_EQ(native, 0xFF9300u);  // cairo's RGB24 is 0x00RRGGBB
   EXPECT_EQ(bmp.Canvas().GetPixel(20, 0), clNone);
@@ -141,7 +145,8 @@ TEST_F(CanvasTest, RectangleOutlineOnTheBoxEdgesAndBrushInside) {
   bmp.Canvas().Rectangle(10, 10, 16, 15);
   EXPECT_EQ(PixelsOf(bmp, clBlue), Span(11, 11, 14, 13));
   PixelSet lime = PixelsOf(bmp, clLime);
-  for (const Pixel& p : Frame(10, 10, 15, 14)) EXPECT_TRUE(lime.count(p)) << p.first << "," << p.second;
+  for (const Pixel& p : Frame(10, 10, 15, 14))
+    EXPECT_TRUE(lime.count(p)) << p.first << "," << p.second;
 
   bmp.Canvas().Pen.Color = clRed;
   bmp.Canvas().Rectangle(18, 0, 19, 1);  // one pixel
@@ -155,8 +160,8 @@ TEST_F(CanvasTest, EllipseOutlineInsideTheBoxClosedAndSymmetric) {
   bmp.Canvas().Ellipse(6, 6, 14, 14);
   PixelSet ring = PixelsOf(bmp, 0xC0C0C0);
   ASSERT_FALSE(ring.empty());
-  for (const Pixel& p : {Pixel{6, 9}, Pixel{6, 10}, Pixel{13, 9}, Pixel{13, 10}, Pixel{9, 6}, Pixel{10, 6},
-                         Pixel{9, 13}, Pixel{10, 13}}) {
+  for (const Pixel& p : {Pixel{6, 9}, Pixel{6, 10}, Pixel{13, 9}, Pixel{13, 10}, Pixel{9, 6},
+                         Pixel{10, 6}, Pixel{9, 13}, Pixel{10, 13}}) {
     EXPECT_TRUE(ring.count(p)) << p.first << "," << p.second;
   }
   for (const Pixel& p : ring) {
@@ -164,7 +169,8 @@ TEST_F(CanvasTest, EllipseOutlineInsideTheBoxClosedAndSymmetric) {
     EXPECT_TRUE(ring.count({19 - p.first, p.second}) && ring.count({p.first, 19 - p.second}));
     int neighbours = 0;
     for (int dx = -1; dx <= 1; ++dx) {
-      for (int dy = -1; dy <= 1; ++dy) neighbours += (dx || dy) && ring.count({p.first + dx, p.second + dy});
+      for (int dy = -1; dy <= 1; ++dy)
+        neighbours += (dx || dy) && ring.count({p.first + dx, p.second + dy});
     }
     EXPECT_GE(neighbours, 2) << "a gap next to " << p.first << "," << p.second;
   }
@@ -177,7 +183,8 @@ TEST_F(CanvasTest, EllipseOutlineInsideTheBoxClosedAndSymmetric) {
   bmp.Canvas().Ellipse(0, 0, 5, 9);
   EXPECT_EQ(bmp.Canvas().GetPixel(2, 4), clRed);
   PixelSet outline = PixelsOf(bmp, clWhite);
-  EXPECT_TRUE(outline.count({0, 4}) && outline.count({4, 4}) && outline.count({2, 0}) && outline.count({2, 8}));
+  EXPECT_TRUE(outline.count({0, 4}) && outline.count({4, 4}) && outline.count({2, 0}) &&
+              outline.count({2, 8}));
   for (const Pixel& p : PixelsOf(bmp, clRed)) EXPECT_TRUE(p.first >= 1 && p.first <= 3) << p.first;
 }
 

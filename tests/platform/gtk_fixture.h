@@ -18,7 +18,8 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 3000);
 
 // Input as the X server would deliver it, through GTK's own event dispatch.
 void SendKey(GtkWidget* window, guint keyval, guint hardwareKeycode, bool press, guint state = 0);
-void SendButton(GtkWidget* widget, GdkWindow* window, GdkEventType type, guint button, int x, int y);
+void SendButton(GtkWidget* widget, GdkWindow* window, GdkEventType type, guint button, int x,
+                int y);
 void SendDelete(GtkWidget* window);
 
 // Every test of the layer: fails on any toolkit warning and releases the forms it made.

@@ -22,12 +22,16 @@ class ListTest : public GtkTest {
     list = new TCheckListBox(form);
     list->SetBounds(10, 10, 200, 250);
     list->OnMouseDown = [this](TObject*, TMouseButton b, TShiftState, int, int) {
-      log.push_back(std::string("down") + (b == mbRight ? "R" : "") + ":" + std::to_string(list->ItemIndex()));
+      log.push_back(std::string("down") + (b == mbRight ? "R" : "") + ":" +
+                    std::to_string(list->ItemIndex()));
     };
     list->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) {
-      log.push_back(std::string("up") + (b == mbRight ? "R" : "") + ":" + std::to_string(list->ItemIndex()));
+      log.push_back(std::string("up") + (b == mbRight ? "R" : "") + ":" +
+                    std::to_string(list->ItemIndex()));
     };
-    list->OnClick = [this](TObject*) { log.push_back("click:" + std::to_string(list->ItemIndex())); };
+    list->OnClick = [this](TObject*) {
+      log.push_back("click:" + std::to_string(list->ItemIndex()));
+    };
     list->OnClickCheck = [this](TObject*) { log.push_back("check"); };
     list->OnDblClick = [this](TObject*) { log.push_back("dbl"); };
   }
@@ -55,7 +59,8 @@ class ListTest : public GtkTest {
       EXPECT_EQ(std::string(text), list->Item(i)) << i;
       g_free(text);
       GtkTreePath* path = gtk_tree_path_new_from_indices(i, -1);
-      EXPECT_EQ(static_cast<bool>(gtk_tree_selection_path_is_selected(gtk_tree_view_get_selection(view), path)),
+      EXPECT_EQ(static_cast<bool>(
+                    gtk_tree_selection_path_is_selected(gtk_tree_view_get_selection(view), path)),
                 list->Selected(i))
           << i;
       gtk_tree_path_free(path);
@@ -163,7 +168,8 @@ TEST_F(ListTest, ClickEventsComeInTheComponentLibrarysOrder) {
 
   log.clear();
   list->UserDoubleClickLine(0);
-  EXPECT_EQ(log, (std::vector<std::string>{"down:1", "click:0", "up:0", "down:0", "click:0", "dbl", "up:0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"down:1", "click:0", "up:0", "down:0", "click:0", "dbl",
+                                           "up:0"}));
 
   log.clear();
   list->UserClickLine(2, mbRight);  // the right button leaves the selection alone
@@ -198,7 +204,8 @@ TEST_F(ListTest, RealClicksOnTheViewGiveTheSameEvents) {
   SendButton(GTK_WIDGET(view), bin, GDK_BUTTON_PRESS, 1, tx, ty);
   SendButton(GTK_WIDGET(view), bin, GDK_2BUTTON_PRESS, 1, tx, ty);
   SendButton(GTK_WIDGET(view), bin, GDK_BUTTON_RELEASE, 1, tx, ty);
-  EXPECT_EQ(log, (std::vector<std::string>{"down:1", "click:2", "up:2", "down:2", "click:2", "dbl", "up:2"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"down:1", "click:2", "up:2", "down:2", "click:2", "dbl",
+                                           "up:2"}));
   EXPECT_FALSE(list->Checked(2));
   ExpectMirrored();
 }

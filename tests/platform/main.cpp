@@ -11,7 +11,8 @@ namespace {
 
 int warnings = 0;
 
-GLogWriterOutput CountWarnings(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+GLogWriterOutput CountWarnings(GLogLevelFlags level, const GLogField* fields, gsize count,
+                               gpointer data) {
   if (level & (G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_ERROR)) ++warnings;
   return g_log_writer_standard_streams(level, fields, count, data);
 }
