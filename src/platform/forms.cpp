@@ -215,6 +215,10 @@ int TForm::ShowModal() {
     gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
   }
   gtk_window_set_modal(window, TRUE);
+  TForm* before = nullptr;  // the form that was active: it is active again afterwards
+  for (TForm* f : Application.forms_) {
+    if (f != nullptr && f != this && f->active_) before = f;
+  }
   Show();
   int result = mrNone;
   ModalRequest request{ModalRequest::Form, this, "", caption_};
@@ -222,6 +226,9 @@ int TForm::ShowModal() {
   gtk_window_set_modal(window, FALSE);
   modal_ = false;
   Hide();
+  if (before != nullptr && before->visible_ && !before->active_ && before->activateSource_ == 0) {
+    before->activateSource_ = g_idle_add(FormSignals::ActivateLater, before);
+  }
   if (modalResult_ == mrNone) modalResult_ = mrCancel;
   return modalResult_;
 }

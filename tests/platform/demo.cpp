@@ -1,5 +1,6 @@
 // Not a test: shows the layer's controls in two windows, to look at them (run under Xvfb and
 // take a screenshot). It ends by itself after a few seconds.
+#include <stdexcept>
 #include <string>
 
 #include "platform/application.h"
@@ -123,7 +124,8 @@ class DemoDialog : public TForm {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  std::string show = argc > 1 ? argv[1] : "";
   Application.Initialize();
   DemoMain* main = nullptr;
   DemoDialog* dialog = nullptr;
@@ -138,7 +140,15 @@ int main() {
   open.SetInterval(300);
   open.OnTimer = [&](TObject*) {
     open.SetEnabled(false);
-    dialog->Show();
+    if (show == "box") {
+      Application.MessageBox(
+          "Can not connect to server - please wait for previous connection timeout",
+          "Connection error");
+    } else if (show == "error") {
+      throw std::runtime_error("\"12a\" is an invalid integer");
+    } else {
+      dialog->Show();
+    }
   };
   Application.Run();
   Application.ReleaseForms();

@@ -221,6 +221,31 @@ TEST_F(FormsTest, ShowingAFormActivatesItOnce) {
   EXPECT_TRUE(main->Active());
 }
 
+TEST_F(FormsTest, CreateFormRunsOnCreateAndAModalFormGivesTheActivationBack) {
+  struct Dialog : TForm {
+    Dialog() {
+      OnCreate = [this](TObject*) { created = Application.MainForm() != this; };
+    }
+    bool created = false;
+  };
+  Dialog* dialog = nullptr;
+  Application.CreateForm(dialog);
+  EXPECT_TRUE(dialog->created);  // run once the form exists, and the main form stays the first
+  EXPECT_EQ(Application.MainForm(), main);
+
+  int activations = 0;
+  main->OnActivate = [&](TObject*) {
+    if (++activations == 1) {
+      Application.OnModal = [](const ModalRequest&) { Application.CloseModal(mrOk); };
+      EXPECT_EQ(dialog->ShowModal(), mrOk);
+      EXPECT_FALSE(main->Active());
+    }
+  };
+  main->Show();
+  ASSERT_TRUE(PumpUntil([&] { return activations == 2; }));
+  EXPECT_TRUE(main->Active());
+}
+
 TEST_F(FormsTest, MainMenuSitsAboveTheClientArea) {
   TMainMenu menu;
   TMenuItem system(&menu, "System");
