@@ -5,6 +5,7 @@
 #include "app/fmain.h"
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
+#include "rtl/clock.h"
 
 inline void ResetStartDialog() {
   TFairportsel& d = *Fairportsel;
@@ -27,6 +28,7 @@ inline void ResetStartDialog() {
 inline void ResetShell() {
   TFmain1& m = *Fmain1;
   FirstActivate = false;
+  ClearTestClock();
   StationData = Rdata_letiste{};
   for (auto& v : Views) v = view{};
   CurrentView = 1;

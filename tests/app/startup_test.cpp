@@ -14,6 +14,7 @@
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
 #include "radar/views.h"
+#include "rtl/clock.h"
 #include "shell_test_util.h"
 #include "station_test_support.h"
 
@@ -363,11 +364,14 @@ TEST_F(Startup, AnAirportWithoutATowerUsesItsFirstRunwayAgainAfterARestart) {
   EXPECT_DOUBLE_EQ(StationData.RefLon, 14.5);
   EXPECT_TRUE(m.Trefreshradar.Enabled());
 
-  // Traffic heard meanwhile stays through the restart.
+  // Traffic heard meanwhile stays through the restart. The clock stands still, so the
+  // housekeeping tick, which runs inside the dialog's loop, finds none of it stale.
+  m.CBonline.SetChecked(true);
+  SetTestClock(12, 0, 0, 0);
   AircraftTable[0].Callsign = "OK-ABC";
   AircraftTable[1].Callsign = "D-EFGH";
+  AircraftTable[0].LastUpdate = AircraftTable[1].LastUpdate = TimeOfDayHundredths();
   AircraftCount = 2;
-  m.CBonline.SetChecked(true);
   std::string offered;
   script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) {
                       offered = d.Eicao.Text();
@@ -387,6 +391,7 @@ TEST_F(Startup, AnAirportWithoutATowerUsesItsFirstRunwayAgainAfterARestart) {
   EXPECT_EQ(AircraftTable[1].Callsign, "D-EFGH");
   EXPECT_FALSE(m.CBonline.Checked());
   EXPECT_FALSE(FirstActivate);
+  ClearTestClock();
 }
 
 TEST_F(Startup, OnlyTheRightButtonOverOnlineRestarts) {
