@@ -1,4 +1,5 @@
-// Colours, the off-screen bitmap and its canvas (cairo and pango on an RGB image, antialiasing off).
+// Colours, the off-screen bitmap and its canvas (cairo and pango on an RGB image, antialiasing
+// off).
 #pragma once
 
 #include <cstdint>
@@ -17,21 +18,30 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clSilver = 0xC0C0C0;
 // System colours are codes, not RGB values; the layer resolves them.
-constexpr TColor clWindow = 0x80000005;       // background of an edit
-constexpr TColor clBtnFace = 0x8000000F;      // background of a window
-constexpr TColor clWindowText = 0x80000008;   // text of an edit
+constexpr TColor clWindow = 0x80000005;      // background of an edit
+constexpr TColor clBtnFace = 0x8000000F;     // background of a window
+constexpr TColor clWindowText = 0x80000008;  // text of an edit
 constexpr TColor clDefault = 0x20000000;
+constexpr TColor clNone = 0x1FFFFFFF;  // what GetPixel gives outside the bitmap
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+};
 
 // The one place where a colour becomes red, green and blue (0..255 each).
 void ColorToRgb(TColor color, int& r, int& g, int& b);
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
+// End caps of lines wider than one pixel (a 1-pixel line has none).
+enum TPenEndCap { pecRound, pecSquare, pecFlat };
 
 struct TPen {
   TColor Color = clBlack;
   int Width = 1;
   TPenStyle Style = psSolid;
+  TPenEndCap EndCap = pecFlat;  // flat unless a caller asks for another
 };
 
 struct TBrush {
@@ -90,7 +100,7 @@ class TBitmap {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Resizes; the content becomes black.
+  // Resizes; the content becomes black. The same size again keeps the content.
   void SetSize(int width, int height);
   TCanvas& Canvas() { return canvas_; }
 
