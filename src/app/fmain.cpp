@@ -363,8 +363,7 @@ void TFmain1::FormActivate(TObject* /*Sender*/) {
     return;
   }
   if (StationData.RefLon == 0.0 && StationData.RefLat == 0.0) {
-    Application.MessageBox("Airport has no tower. First runway used as position.",
-                           "Reading data");
+    Application.MessageBox("Airport has no tower. First runway used as position.", "Reading data");
     StationData.RefLon = StationData.Runways[0].Lon;
     StationData.RefLat = StationData.Runways[0].Lat;
   }
@@ -384,8 +383,8 @@ void TFmain1::FormActivate(TObject* /*Sender*/) {
   LoadViews("./" + StationData.Icao + ".txt");
   LoadLayerBoxes(Views[CurrentView]);
 
-  GeodeticToCartesian(StationData.RefLon, StationData.RefLat, StationData.Elevation,
-                      StationData.X, StationData.Y, StationData.Z);
+  GeodeticToCartesian(StationData.RefLon, StationData.RefLat, StationData.Elevation, StationData.X,
+                      StationData.Y, StationData.Z);
   Trefreshradar.SetEnabled(true);
 }
 

@@ -336,8 +336,7 @@ TEST_F(Startup, AReaderErrorEndsTheStartUpAtItsStep) {
     FixtureDir dir;
     c.prepare(dir);
     ModalScript script;
-    script.ExpectForm(Fairportsel, mrOk,
-                      Fill([&](TFairportsel& d) { d.Eicao.SetText(c.icao); }));
+    script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) { d.Eicao.SetText(c.icao); }));
     script.ExpectError(mrOk);
     StartUp();
     EXPECT_TRUE(script.Unexpected().empty());

@@ -141,7 +141,7 @@ namespace {
 
 void SendKeyval(TControl& control, unsigned keyval) {
   // Grabbing the focus selects an edit's whole text, so it is grabbed only once.
-  if (!gtk_widget_has_focus(control.Widget())) {
+  if (!gtk_widget_is_focus(control.Widget())) {
     gtk_widget_grab_focus(control.Widget());
     Application.ProcessMessages();
   }
