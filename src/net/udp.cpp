@@ -1,0 +1,252 @@
+#include "net/udp.h"
+
+#include <arpa/inet.h>
+#include <glib-unix.h>
+#include <glib.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+#include "rtl/conv.h"
+#include "rtl/errors.h"
+
+std::function<void(const std::function<void()>&)> NetEventGuard;
+
+namespace {
+
+std::string ErrorText(int err) { return std::strerror(err); }
+
+// Runs one event for the main loop. Nothing may unwind through GLib's C code: what the guard
+// lets pass (or everything, without a guard) ends here.
+void RunGuarded(const std::function<void()>& event) {
+  try {
+    if (NetEventGuard) {
+      NetEventGuard(event);
+    } else {
+      event();
+    }
+  } catch (const std::exception& e) {
+    g_printerr("socket event ended by an error: %s\n", e.what());
+  } catch (...) {
+    g_printerr("socket event ended by an unknown error\n");
+  }
+}
+
+// IPv4 only: the relay and the voice client are reached over IPv4, and a socket bound to
+// "0.0.0.0" can send to no other family.
+bool Resolve(const std::string& host, uint16_t port, sockaddr_in& address, std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (rc != 0) {
+    error = rc == EAI_SYSTEM ? ErrorText(errno) : gai_strerror(rc);
+    return false;
+  }
+  std::memcpy(&address, found->ai_addr, sizeof address);
+  freeaddrinfo(found);
+  address.sin_port = htons(port);
+  return true;
+}
+
+int OpenDatagramSocket() { return socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0); }
+
+bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
+
+}  // namespace
+
+// The main loop's side of a socket. The watch holds its own reference to the socket, so a
+// handler may disconnect, reconnect or even destroy the component while the watch dispatches.
+struct UdpWatch {
+  static gboolean Ready(gint /*fd*/, GIOCondition condition, gpointer data) {
+    std::shared_ptr<TLSocket> socket = *static_cast<std::shared_ptr<TLSocket>*>(data);
+    TLUDPComponent* owner = socket->owner_;
+    if (owner == nullptr) return G_SOURCE_REMOVE;
+    if (condition & (G_IO_ERR | G_IO_HUP | G_IO_NVAL)) {
+      // A connected datagram socket learns of an unreachable peer (ICMP) as a pending error.
+      int err = 0;
+      socklen_t length = sizeof err;
+      if (getsockopt(socket->fd_, SOL_SOCKET, SO_ERROR, &err, &length) != 0) err = errno;
+      if (err == 0 && !(condition & G_IO_IN)) err = (condition & G_IO_NVAL) ? EBADF : EIO;
+      if (err != 0) {
+        RunGuarded([owner, err] { owner->Fail(ErrorText(err)); });
+        return G_SOURCE_REMOVE;
+      }
+    }
+    if (condition & G_IO_IN) {
+      TLSocket* raw = socket.get();
+      RunGuarded([owner, raw] { owner->Receive(raw); });
+    }
+    // Only our own reference tells whether the component still wants this socket.
+    return socket->owner_ != nullptr ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+  }
+
+  static void Release(gpointer data) { delete static_cast<std::shared_ptr<TLSocket>*>(data); }
+};
+
+int TLSocket::Get(void* buffer, int size) {
+  return owner_ != nullptr ? owner_->Get(buffer, size, this) : 0;
+}
+
+TLUDPComponent::~TLUDPComponent() { Disconnect(); }
+
+bool TLUDPComponent::Connect() {
+  Disconnect();
+  sockaddr_in peer{};
+  std::string error;
+  if (!Resolve(Host, Port, peer, error)) {
+    RaiseError(error, nullptr);
+    return false;
+  }
+  int fd = OpenDatagramSocket();
+  if (fd < 0) {
+    RaiseError(ErrorText(errno), nullptr);
+    return false;
+  }
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+    int err = errno;
+    close(fd);
+    RaiseError(ErrorText(err), nullptr);
+    return false;
+  }
+  Attach(fd);
+  return true;
+}
+
+bool TLUDPComponent::Listen(uint16_t port, const std::string& address) {
+  Disconnect();
+  sockaddr_in local{};
+  std::string error;
+  if (!Resolve(address, port, local, error)) {
+    RaiseError(error, nullptr);
+    return false;
+  }
+  int fd = OpenDatagramSocket();
+  if (fd < 0) {
+    RaiseError(ErrorText(errno), nullptr);
+    return false;
+  }
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+    int err = errno;
+    close(fd);
+    RaiseError(ErrorText(err), nullptr);
+    return false;
+  }
+  Attach(fd);
+  return true;
+}
+
+uint16_t TLUDPComponent::LocalPort() const {
+  if (!socket_) return 0;
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  if (getsockname(socket_->fd_, reinterpret_cast<sockaddr*>(&local), &length) != 0) return 0;
+  return ntohs(local.sin_port);
+}
+
+int TLUDPComponent::Send(const void* data, int length) {
+  if (!socket_ || data == nullptr || length <= 0) return 0;
+  ssize_t sent;
+  do {
+    sent = send(socket_->fd_, data, static_cast<size_t>(length), MSG_NOSIGNAL);
+  } while (sent < 0 && errno == EINTR);
+  return FinishSend(sent);
+}
+
+int TLUDPComponent::SendTo(const void* data, int length, const std::string& hostPort) {
+  if (!socket_ || data == nullptr || length <= 0) return 0;
+  std::string host = hostPort;
+  uint16_t port = LocalPort();
+  if (auto colon = hostPort.rfind(':'); colon != std::string::npos) {
+    host = hostPort.substr(0, colon);
+    std::string portText = hostPort.substr(colon + 1);
+    int32_t number = StrToInt(portText);
+    // A wrapped number would send to some other port without a word.
+    if (number < 0 || number > 65535) {
+      throw ConversionError("\"" + portText + "\" is an invalid port");
+    }
+    port = static_cast<uint16_t>(number);
+  }
+  sockaddr_in target{};
+  std::string error;
+  if (!Resolve(host, port, target, error)) {
+    Fail(error);
+    return 0;
+  }
+  ssize_t sent;
+  do {
+    sent = sendto(socket_->fd_, data, static_cast<size_t>(length), MSG_NOSIGNAL,
+                  reinterpret_cast<const sockaddr*>(&target), sizeof target);
+  } while (sent < 0 && errno == EINTR);
+  return FinishSend(sent);
+}
+
+int TLUDPComponent::FinishSend(long sent) {
+  if (sent >= 0) return static_cast<int>(sent);
+  int err = errno;
+  // A full send buffer refuses this datagram only; the socket itself is sound.
+  if (!WouldBlock(err)) Fail(ErrorText(err));
+  return 0;
+}
+
+int TLUDPComponent::Get(void* buffer, int size, TLSocket* socket) {
+  TLSocket* from = socket != nullptr ? socket : socket_.get();
+  if (from == nullptr || from->owner_ != this || buffer == nullptr || size <= 0) return 0;
+  ssize_t got;
+  do {
+    got = recv(from->fd_, buffer, static_cast<size_t>(size), 0);
+  } while (got < 0 && errno == EINTR);
+  if (got >= 0) return static_cast<int>(got);
+  int err = errno;
+  if (!WouldBlock(err)) Fail(ErrorText(err));
+  return 0;
+}
+
+void TLUDPComponent::Disconnect() {
+  if (!socket_) return;
+  if (watch_ != 0) g_source_remove(watch_);
+  watch_ = 0;
+  close(socket_->fd_);
+  socket_->fd_ = -1;
+  socket_->owner_ = nullptr;
+  socket_.reset();
+}
+
+void TLUDPComponent::Attach(int fd) {
+  socket_ = std::make_shared<TLSocket>();
+  socket_->fd_ = fd;
+  socket_->owner_ = this;
+  watch_ = g_unix_fd_add_full(
+      G_PRIORITY_DEFAULT, fd, static_cast<GIOCondition>(G_IO_IN | G_IO_ERR | G_IO_HUP),
+      &UdpWatch::Ready, new std::shared_ptr<TLSocket>(socket_), &UdpWatch::Release);
+}
+
+void TLUDPComponent::Fail(const std::string& msg) {
+  std::shared_ptr<TLSocket> failed = socket_;  // the handler gets it, closed
+  Disconnect();
+  RaiseError(msg, failed.get());
+}
+
+void TLUDPComponent::RaiseError(const std::string& msg, TLSocket* socket) {
+  TLSocket none;
+  // A copy: the handler may replace the event or destroy the component while it runs.
+  auto handler = OnError;
+  if (handler) handler(msg, socket != nullptr ? socket : &none);
+}
+
+void TLUDPComponent::Receive(TLSocket* socket) {
+  auto handler = OnReceive;
+  if (handler) {
+    handler(socket);
+  } else {
+    // Nobody reads: drop the datagram, or the watch would fire for it forever.
+    char scrap;
+    Get(&scrap, 1, socket);
+  }
+}

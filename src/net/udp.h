@@ -1,0 +1,87 @@
+// UDP component of the networking layer: IPv4 datagram sockets served by the GLib main loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+// Every socket event raised from the main loop runs inside this hook. The component layer sets
+// it to its one guard (an exception ends the handler and shows the error dialog); unset, the
+// event is called directly, and an exception that still escapes is caught before GLib's C code.
+extern std::function<void(const std::function<void()>&)> NetEventGuard;
+
+class TLUDPComponent;
+
+// One socket of a component, as handed to its events. It stays a valid object for the whole
+// event even when the handler disconnects; once closed it reads nothing.
+class TLSocket {
+ public:
+  // The descriptor, -1 once the socket is closed.
+  int Handle() const { return fd_; }
+  // Same as the owning component's Get on this socket.
+  int Get(void* buffer, int size);
+
+ private:
+  friend class TLUDPComponent;
+  friend struct UdpWatch;
+  int fd_ = -1;
+  TLUDPComponent* owner_ = nullptr;  // null once the socket is closed
+};
+
+class TLUDPComponent {
+ public:
+  // The peer that Connect addresses: a host name or dotted address, and a port.
+  std::string Host;
+  uint16_t Port = 0;
+
+  // Raised from the main loop while a datagram waits on the socket.
+  std::function<void(TLSocket*)> OnReceive;
+  // Raised with the system's error text when the socket reports an error (from the main loop)
+  // or an operation fails (from inside Connect, Listen, Send, SendTo or Get). The component has
+  // already dropped its socket when this is raised.
+  std::function<void(const std::string& msg, TLSocket*)> OnError;
+
+  TLUDPComponent() = default;
+  ~TLUDPComponent();
+  TLUDPComponent(const TLUDPComponent&) = delete;
+  TLUDPComponent& operator=(const TLUDPComponent&) = delete;
+
+  // Resolves Host (blocking), then opens a non-blocking datagram socket connected to Host:Port,
+  // so that only the peer's datagrams arrive; the system chooses the local port. An open socket
+  // is dropped first.
+  bool Connect();
+  // Opens a datagram socket bound to the port on the interface ("0.0.0.0": all of them); port 0
+  // lets the system choose. An open socket is dropped first.
+  bool Listen(uint16_t port, const std::string& address = "0.0.0.0");
+  // True while the component holds a socket: from Connect or Listen until Disconnect or an error.
+  bool Connected() const { return socket_ != nullptr; }
+  // The local port of the socket, 0 without one.
+  uint16_t LocalPort() const;
+
+  // Sends one datagram to the peer; returns the bytes sent, 0 without a socket, for an empty
+  // datagram, when the system has no room for it just now, or after an error (OnError first).
+  int Send(const void* data, int length);
+  // Sends one datagram to "host:port", resolving the host at every call (blocking); without a
+  // colon the whole text is the host and the port is the local one. Returns as Send. A port part
+  // that is not a number from 0 to 65535 throws ConversionError; a host that does not resolve
+  // raises OnError.
+  int SendTo(const void* data, int length, const std::string& hostPort);
+  // Reads one waiting datagram, at most size bytes (the rest of a longer one is lost), from the
+  // given socket or, without one, the component's own; returns its length, 0 when nothing could
+  // be read.
+  int Get(void* buffer, int size, TLSocket* socket = nullptr);
+  // Closes and drops the socket; no further event comes from it. Safe inside an event.
+  void Disconnect();
+
+ private:
+  friend struct UdpWatch;
+  void Attach(int fd);
+  void Fail(const std::string& msg);
+  void RaiseError(const std::string& msg, TLSocket* socket);
+  void Receive(TLSocket* socket);
+  int FinishSend(long sent);
+
+  std::shared_ptr<TLSocket> socket_;
+  unsigned watch_ = 0;
+};
