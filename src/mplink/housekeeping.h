@@ -1,4 +1,5 @@
-// Window-free steps of the relay link and the housekeeping tick: counters, staleness, table removal.
+// Window-free steps of the relay link and the housekeeping tick: counters, staleness, table
+// removal.
 #pragma once
 
 #include <cstdint>
