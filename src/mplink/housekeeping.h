@@ -1,5 +1,4 @@
-// Window-free steps of the relay link and the housekeeping tick: counters, staleness, table
-// removal.
+// Window-free steps of the link and housekeeping: counters, staleness, table removal.
 #pragma once
 
 #include <cstdint>
