@@ -1,6 +1,7 @@
 // The station record and the multiplayer packet codec of the station's own position.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,3 +64,61 @@ struct Rdata_letiste {
 };
 
 extern Rdata_letiste StationData;
+
+// The multiplayer wire format (protocol 1.1): one datagram per message, a 32-byte header,
+// for position messages a 200-byte position message, then the property block.
+constexpr uint32_t kMsgMagic = 0x46474653;  // "FGFS"
+constexpr uint32_t kMsgVersion = 0x00010001;
+constexpr uint32_t kPositionMsgId = 7;
+constexpr uint32_t kChatPropertyId = 10002;
+constexpr int32_t kHeaderSize = 32;
+constexpr int32_t kPositionMsgSize = 200;
+constexpr int32_t kPropertyBlockStart = kHeaderSize + kPositionMsgSize;  // 232
+constexpr int32_t kPacketSize = 1024;                                    // no datagram is longer
+constexpr int32_t kMaxChatChars = 127;
+// The station shows itself to the network as a tower.
+inline constexpr char kStationModel[] = "Aircraft/ATC/VerQELradar/atc-tower.xml";
+
+// Header. Its fields are held in wire order: they are filled with converted words and copied
+// byte for byte to and from the datagram.
+struct msg_hdr {
+  uint32_t Magic;
+  uint32_t Version;
+  uint32_t MsgId;
+  uint32_t MsgLen;  // the whole datagram, header included
+  uint32_t ReplyAddress;
+  uint32_t ReplyPort;
+  char Callsign[8];  // NUL-padded; no NUL when all 8 are used
+};
+static_assert(sizeof(msg_hdr) == kHeaderSize);
+
+// Position message, in wire order like the header: doubles as 64-bit words, singles as
+// 32-bit words.
+struct msg_pos {
+  char Model[96];  // model path, NUL-padded
+  uint64_t Time;
+  uint64_t Lag;
+  uint64_t PosX, PosY, PosZ;  // earth-centred, metres
+  uint32_t OriX, OriY, OriZ;  // angle-axis vector, radians
+  uint32_t VelX, VelY, VelZ;  // m/s
+  uint32_t AngVelX, AngVelY, AngVelZ;
+  uint32_t AccX, AccY, AccZ;
+  uint32_t AngAccX, AngAccY, AngAccZ;
+  uint32_t Reserved;
+};
+static_assert(sizeof(msg_pos) == kPositionMsgSize);
+static_assert(offsetof(msg_pos, Time) == 96 && offsetof(msg_pos, PosX) == 112);
+static_assert(offsetof(msg_pos, OriX) == 136 && offsetof(msg_pos, VelX) == 148);
+static_assert(offsetof(msg_pos, Reserved) == 196);
+
+// Type letter of a property id: 'F' float, 'I' integer, 'B' boolean (one value word each),
+// 'S' string, 'X' no known type.
+char PropertyTypeById(uint32_t id);
+
+// Writes the chat property of `text` at the start of `block`, the rest of the block zero;
+// `length` becomes its size in bytes. The text is cut to 127 bytes.
+void EncodeChatProperty(const std::string& text, uint8_t (&block)[kPacketSize], int32_t& length);
+
+// Fills `buffer` with the station's position packet from StationData and sets `length` to
+// the bytes to send. On any failure `length` keeps the caller's value.
+void BuildPositionPacket(uint8_t (&buffer)[kPacketSize], int32_t& length);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mplink/mpdata.h"
+
 struct TrailPoint {
   double Lon = 0.0, Lat = 0.0, Alt = 0.0;
 };
@@ -49,3 +51,16 @@ struct view {
 // Indexed 1 to 5; index 0 is unused.
 extern view Views[6];
 extern int32_t CurrentView;
+
+// What a new entry shows until its pilot's first chat text arrives.
+inline constexpr char kNoMessageYet[] = "<no message found>";
+
+// Takes one received datagram of `length` bytes (at most 1024): checks the header and hands
+// position messages to DecodePositionMsg. `msgId` becomes the header's message id, or 0 when
+// the datagram is too short or its magic word does not match. Never throws: a datagram that
+// cannot be handled is dropped silently.
+void ParsePacket(const uint8_t* buffer, int32_t length, uint32_t& msgId);
+
+// Decodes one position message into the sender's entry of AircraftTable, creating the entry
+// when the callsign is new. Called only by ParsePacket.
+void DecodePositionMsg(const uint8_t* buffer, int32_t length, msg_hdr header);
