@@ -30,15 +30,37 @@ std::string_view UpToNul(const char* field, std::size_t size) {
   return std::string_view(field, nul ? static_cast<const char*>(nul) - field : size);
 }
 
-// The first entry in use whose callsign is exactly `callsign`, or nullptr. The length test
-// first keeps the scan of a full table cheap.
+// Callsigns have at most 8 characters, so two fixed-size loads per side that may overlap
+// (the first and the last 4, or 2, bytes) compare them whole without a library call: with a
+// full table the look-up runs this 256 times for every datagram.
+bool SameCallsign(const std::string& key, std::string_view callsign) {
+  const std::size_t n = callsign.size();
+  if (key.size() != n) return false;
+  const char* a = key.data();
+  const char* b = callsign.data();
+  if (n >= 4 && n <= 8) {
+    uint32_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 4);
+    std::memcpy(&b0, b, 4);
+    std::memcpy(&a1, a + n - 4, 4);
+    std::memcpy(&b1, b + n - 4, 4);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  if (n >= 2 && n < 4) {
+    uint16_t a0, a1, b0, b1;
+    std::memcpy(&a0, a, 2);
+    std::memcpy(&b0, b, 2);
+    std::memcpy(&a1, a + n - 2, 2);
+    std::memcpy(&b1, b + n - 2, 2);
+    return ((a0 ^ b0) | (a1 ^ b1)) == 0;
+  }
+  return std::memcmp(a, b, n) == 0;
+}
+
+// The first entry in use whose callsign is exactly `callsign`, or nullptr.
 aircraft* FindAircraft(std::string_view callsign) {
   for (int32_t i = 0; i < AircraftCount; ++i) {
-    const std::string& key = AircraftTable[i].Callsign;
-    if (key.size() == callsign.size() &&
-        std::memcmp(key.data(), callsign.data(), callsign.size()) == 0) {
-      return &AircraftTable[i];
-    }
+    if (SameCallsign(AircraftTable[i].Callsign, callsign)) return &AircraftTable[i];
   }
   return nullptr;
 }
@@ -81,7 +103,7 @@ void DecodeProperties(aircraft& a, const uint8_t* buffer, int32_t length) {
         const int64_t end = position + 8 + 4 * static_cast<int64_t>(n);
         if (end > length) return;  // so do the character words
         if (id == kChatPropertyId) {
-          // Only the first 127 characters are kept; the rest need not be read.
+          // Chat texts are bytes; only the first 127 are kept, the rest need not be read.
           char text[kMaxChatChars];
           const uint32_t kept = n < kMaxChatChars ? n : kMaxChatChars;
           for (uint32_t i = 0; i < kept; ++i) {
@@ -161,6 +183,7 @@ void DecodePositionMsg(const uint8_t* buffer, int32_t length, msg_hdr header) {
   a.OriZ = WireToSingle(pos.OriZ);
   HeadingFromOrientation(a.Lon, a.Lat, a.OriX, a.OriY, a.OriZ, a.Heading);
 
+  // A property block cut short still renews the stamp: the position part was whole.
   DecodeProperties(a, buffer, length);
   a.LastUpdate = TimeOfDayHundredths();
 }

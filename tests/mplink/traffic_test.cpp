@@ -83,6 +83,33 @@ TEST_F(Traffic, CallsignIsTheExactKey) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(AircraftTable[i].Callsign, keys[i]);
 }
 
+// Every length a callsign field can hold, and a difference at every position of it.
+TEST_F(Traffic, CallsignsDifferingInOneCharacterAreTwoPilots) {
+  for (std::size_t n = 1; n <= 8; ++n) {
+    for (std::size_t at = 0; at < n; ++at) {
+      ClearTable();
+      const std::string first = std::string("ABCDEFGH").substr(0, n);
+      std::string second = first;
+      second[at] = 'z';
+      for (const std::string& callsign : {first, second, first, second}) {
+        Position p;
+        p.callsign = callsign;
+        Parse(PositionDatagram(p));
+      }
+      ASSERT_EQ(AircraftCount, 2) << first << " " << second;
+      EXPECT_EQ(AircraftTable[0].Callsign, first);
+      EXPECT_EQ(AircraftTable[1].Callsign, second);
+    }
+  }
+  ClearTable();
+  Position nameless;
+  nameless.callsign = "";
+  Parse(PositionDatagram(nameless));
+  Parse(PositionDatagram(nameless));
+  ASSERT_EQ(AircraftCount, 1);
+  EXPECT_EQ(AircraftTable[0].Callsign, "");
+}
+
 TEST_F(Traffic, PacketUpdatesTheFirstEntryWithItsCallsign) {
   AircraftTable[0].Callsign = "DUP";
   AircraftTable[1].Callsign = "DUP";
