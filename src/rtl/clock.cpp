@@ -19,8 +19,8 @@ uint32_t TimeOfDayHundredths() {
       std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000 / 10;
   std::tm local{};
   localtime_r(&seconds, &local);
-  return static_cast<uint32_t>(local.tm_hour * 360000 + local.tm_min * 6000 +
-                               local.tm_sec * 100 + static_cast<int>(centis));
+  return static_cast<uint32_t>(local.tm_hour * 360000 + local.tm_min * 6000 + local.tm_sec * 100 +
+                               static_cast<int>(centis));
 }
 
 uint32_t StampAge(uint32_t now, uint32_t stamp) {

@@ -1,4 +1,5 @@
-// Time of day in hundredths of a second, with a clock that tests can set, and the pseudo-random generator.
+// Time of day in hundredths of a second, with a clock that tests can set, and the pseudo-random
+// generator.
 #pragma once
 
 #include <cstdint>

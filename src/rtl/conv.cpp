@@ -41,8 +41,8 @@ double StrToFloat(std::string_view text) {
     // Only digits, signs, a point and an exponent: from_chars would also take
     // "inf", "nan" and hexadecimal forms, which no file of ours writes.
     for (char c : number) {
-      bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' ||
-                     c == 'E';
+      bool allowed =
+          (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
       if (!allowed) ok = false;
     }
   }
@@ -68,8 +68,8 @@ std::string FormatFixed(double value, int decimals, int intDigits) {
   // to_chars alone would send exact halves to the even neighbour.
   const int spare = 25;
   char buf[400];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                 std::chars_format::fixed, decimals + spare);
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed,
+                                 decimals + spare);
   if (ec != std::errc()) return IntToStr(static_cast<int64_t>(value));
   std::string digits(buf, end);
   size_t point = digits.find('.');
