@@ -45,10 +45,11 @@ void LoadOwnAirport(TextFileReader& file) {
   Rdata_letiste& sd = StationData;
   bool found = false;
   bool ended = false;
-  std::string line, code;
+  std::string_view line;
+  std::string scratch;
   while (!ended && file.ReadLine(line)) {
     // Most rows are of codes this reader never looks at: classify before cutting the line.
-    if (!FirstBlankToken(line, code)) continue;
+    const std::string_view code = FirstBlankToken(line, scratch);
     if (code == "1") {
       std::vector<std::string> tokens = SplitBlankTokens(line);
       if (found) ended = true;
@@ -74,9 +75,10 @@ void LoadOwnAirport(TextFileReader& file) {
 void LoadOtherAirports(TextFileReader& file) {
   Rdata_letiste& sd = StationData;
   bool armed = false;
-  std::string line, code;
+  std::string_view line;
+  std::string scratch;
   while (file.ReadLine(line)) {
-    if (!FirstBlankToken(line, code)) continue;
+    const std::string_view code = FirstBlankToken(line, scratch);
     if (code == "1") {
       std::vector<std::string> tokens = SplitBlankTokens(line);
       const std::string& icao = TokenAt(tokens, 4);
@@ -98,9 +100,9 @@ void LoadOtherAirports(TextFileReader& file) {
   }
 }
 
-bool IsNavaidCode(const std::string& code) {
-  return code == "2" || code == "3" || code == "7" || code == "8" || code == "9" ||
-         code == "12" || code == "13";
+bool IsNavaidCode(std::string_view code) {
+  return code == "2" || code == "3" || code == "7" || code == "8" || code == "9" || code == "12" ||
+         code == "13";
 }
 
 }  // namespace
@@ -126,9 +128,11 @@ void LoadNavDat() {
   TextFileReader file;
   if (!file.Open("./nav.dat")) return;
   Rdata_letiste& sd = StationData;
-  std::string line, code;
+  std::string_view line;
+  std::string scratch;
   while (file.ReadLine(line)) {
-    if (!FirstBlankToken(line, code) || !IsNavaidCode(code)) continue;
+    const std::string_view code = FirstBlankToken(line, scratch);
+    if (!IsNavaidCode(code)) continue;
     std::vector<std::string> tokens = SplitBlankTokens(line);
     double lat = Number(tokens, 1);
     double lon = Number(tokens, 2);
@@ -147,7 +151,7 @@ void LoadFixDat() {
   TextFileReader file;
   if (!file.Open("./fix.dat")) return;
   Rdata_letiste& sd = StationData;
-  std::string line;
+  std::string_view line;
   while (file.ReadLine(line)) {
     std::vector<std::string> tokens = SplitBlankTokens(line);
     if (tokens.size() != 3) continue;

@@ -40,8 +40,8 @@ void ReadPresetLine(std::string_view line, const std::string& value) {
       bool view::*field;
     };
     static constexpr Flag kFlags[] = {
-        {"dst=", &view::ShowRings},    {"fix=", &view::ShowFixes},
-        {"mkr=", &view::ShowMarkers},  {"nav=", &view::ShowNavaids},
+        {"dst=", &view::ShowRings},        {"fix=", &view::ShowFixes},
+        {"mkr=", &view::ShowMarkers},      {"nav=", &view::ShowNavaids},
         {"oa=", &view::ShowOtherAirports}, {"imp=", &view::OnlyImportantFixes},
     };
     for (const Flag& f : kFlags) {

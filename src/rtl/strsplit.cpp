@@ -66,22 +66,21 @@ std::vector<std::string> SplitBlankTokens(std::string_view line) {
   return tokens;
 }
 
-bool FirstBlankToken(std::string_view line, std::string& token) {
+std::string_view FirstBlankToken(std::string_view line, std::string& scratch) {
   size_t pos = 0;
   while (pos < line.size() && IsBlank(line[pos])) ++pos;
-  if (pos == line.size()) return false;
+  if (pos == line.size()) return {};
   if (line[pos] == '"') {
     // Quoted texts may be empty (and then dropped) or hold blanks: leave them to the full rule.
     std::vector<std::string> tokens = SplitBlankTokens(line);
-    if (tokens.empty()) return false;
-    token = std::move(tokens[0]);
-    return true;
+    if (tokens.empty()) return {};
+    scratch = std::move(tokens[0]);
+    return scratch;
   }
   // With the blank as delimiter an unquoted token is the run of non-blank bytes.
   size_t end = pos;
   while (end < line.size() && !IsBlank(line[end])) ++end;
-  token.assign(line.substr(pos, end - pos));
-  return true;
+  return line.substr(pos, end - pos);
 }
 
 const std::string& TokenAt(const std::vector<std::string>& tokens, size_t index) {

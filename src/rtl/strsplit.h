@@ -18,8 +18,10 @@ void RemoveEmptyTokens(std::vector<std::string>& tokens);
 std::vector<std::string> SplitBlankTokens(std::string_view line);
 
 // Token 0 of SplitBlankTokens(line), found without cutting the rest of the line, so that a
-// reader can classify a row cheaply. False when the line has no token.
-bool FirstBlankToken(std::string_view line, std::string& token);
+// reader can classify a row cheaply. Empty when the line has no token (after the removal of
+// empty tokens none is empty). The view points into `line`, or into `scratch` when the token
+// is quoted.
+std::string_view FirstBlankToken(std::string_view line, std::string& scratch);
 
 // tokens[index]; ListIndexError when the line has fewer tokens.
 const std::string& TokenAt(const std::vector<std::string>& tokens, size_t index);

@@ -1,12 +1,16 @@
 #include "rtl/textfile.h"
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "rtl/errors.h"
 
 namespace {
-constexpr size_t kChunk = 1 << 20;
+constexpr size_t kChunk = 1 << 20;  // a multiple of 64: whole blocks never leave the buffer
 }
 
 TextFileReader::~TextFileReader() { Close(); }
@@ -19,6 +23,8 @@ bool TextFileReader::Open(const std::string& path) {
   pos_ = len_ = 0;
   eof_ = false;
   skipLf_ = false;
+  maskBlock_ = kNoBlock;
+  carry_.clear();
   return true;
 }
 
@@ -31,6 +37,7 @@ bool TextFileReader::Fill() {
   if (eof_ || file_ == nullptr) return false;
   len_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
   pos_ = 0;
+  maskBlock_ = kNoBlock;
   if (len_ < buffer_.size()) {
     if (std::ferror(file_)) throw IOError(std::string("File read error: ") + std::strerror(errno));
     eof_ = true;
@@ -38,12 +45,68 @@ bool TextFileReader::Fill() {
   return len_ > 0;
 }
 
+// Index of the first CR or LF at or after `from`, or len_ when the chunk has none.
+// Navigation files hold millions of short lines: one memchr per line costs more in calls and
+// mispredicted branches than reading the file, so SSE2 marks the line ends of 64 bytes at a
+// time and the mask serves every line that ends in that block.
+size_t TextFileReader::FindLineEnd(size_t from) {
+#if defined(__SSE2__)
+  auto ends = [base = buffer_.data()](size_t block) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + block + 16 * i));
+      uint64_t bits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+      mask |= bits << (16 * i);
+    }
+    return mask;
+  };
+  size_t block = from & ~size_t{63};
+  if (block != maskBlock_) {
+    maskBlock_ = block;
+    mask_ = ends(block);
+  }
+  uint64_t mask = mask_ & (~uint64_t{0} << (from - block));
+  while (mask == 0) {
+    block += 64;
+    if (block >= len_) return len_;
+    maskBlock_ = block;
+    mask_ = mask = ends(block);
+  }
+  // Bytes past len_ in the last block are left over from an earlier chunk: never taken.
+  size_t end = block + static_cast<size_t>(std::countr_zero(mask));
+  return end < len_ ? end : len_;
+#else
+  const char* start = buffer_.data() + from;
+  size_t avail = len_ - from;
+  const char* end = static_cast<const char*>(std::memchr(start, '\n', avail));
+  if (end == nullptr) end = start + avail;
+  if (const void* r = std::memchr(start, '\r', static_cast<size_t>(end - start))) {
+    end = static_cast<const char*>(r);
+  }
+  return static_cast<size_t>(end - buffer_.data());
+#endif
+}
+
 bool TextFileReader::ReadLine(std::string& line) {
-  line.clear();
+  std::string_view view;
+  bool got = ReadLine(view);
+  line.assign(view);
+  return got;
+}
+
+bool TextFileReader::ReadLine(std::string_view& line) {
+  line = {};
   if (file_ == nullptr) return false;
+  carry_.clear();
   bool any = false;
   for (;;) {
-    if (pos_ == len_ && !Fill()) return any;
+    if (pos_ == len_ && !Fill()) {
+      if (any) line = carry_;
+      return any;
+    }
     if (skipLf_) {
       skipLf_ = false;
       if (buffer_[pos_] == '\n') {
@@ -52,23 +115,23 @@ bool TextFileReader::ReadLine(std::string& line) {
       }
     }
     const char* start = buffer_.data() + pos_;
-    size_t avail = len_ - pos_;
-    // Scan for the first CR or LF of the chunk.
-    // memchr twice beats a byte loop: files end lines with LF or CR LF, rarely CR alone.
+    const size_t avail = len_ - pos_;
     const char* stop = start + avail;
-    const char* end = static_cast<const char*>(std::memchr(start, '\n', avail));
-    if (end == nullptr) end = stop;
-    if (const void* cr = std::memchr(start, '\r', static_cast<size_t>(end - start))) {
-      end = static_cast<const char*>(cr);
-    }
-    line.append(start, end);
+    const char* end = buffer_.data() + FindLineEnd(pos_);
     any = true;
     if (end == stop) {
+      carry_.append(start, end);
       pos_ = len_;
       continue;
     }
     pos_ += static_cast<size_t>(end - start) + 1;
     if (*end == '\r') skipLf_ = true;
+    if (carry_.empty()) {
+      line = std::string_view(start, static_cast<size_t>(end - start));
+    } else {
+      carry_.append(start, end);
+      line = carry_;
+    }
     return true;
   }
 }

@@ -1,8 +1,10 @@
 // Text files read line by line (LF, CR and CR LF each end a line) and written line by line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TextFileReader {
@@ -17,10 +19,13 @@ class TextFileReader {
   // The next line without its end; false at the end of the file.
   // A read error after opening throws IOError.
   bool ReadLine(std::string& line);
+  // The same without a copy: the view stays valid until the next call.
+  bool ReadLine(std::string_view& line);
   void Close();
 
  private:
   bool Fill();
+  size_t FindLineEnd(size_t from);
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
@@ -28,6 +33,11 @@ class TextFileReader {
   size_t len_ = 0;
   bool eof_ = false;
   bool skipLf_ = false;  // a CR ended the last line: a LF right after it belongs to it
+  std::string carry_;    // a line that runs across chunks
+  // Line ends of the 64-byte block of the chunk that starts at maskBlock_, one bit a byte.
+  static constexpr size_t kNoBlock = ~size_t{0};
+  size_t maskBlock_ = kNoBlock;
+  uint64_t mask_ = 0;
 };
 
 class TextFileWriter {

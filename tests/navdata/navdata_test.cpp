@@ -39,11 +39,11 @@ TEST(DataWindow, StrictBoxAroundTheReferencePoint) {
     double lon, lat;
     bool inside;
   } cases[] = {
-      {14.5, 50.0, true},    {17.5, 50.0, false},   {11.5, 50.0, false},
-      {17.499, 50.0, true},  {11.501, 50.0, true},  {14.5, 52.0, false},
-      {14.5, 48.0, false},   {14.5, 51.999, true},  {14.5, 48.001, true},
-      {17.499, 51.999, true}, {-165.5, 50.0, false},  // longitudes do not wrap
+      {14.5, 50.0, true},   {17.5, 50.0, false},    {11.5, 50.0, false},   {17.499, 50.0, true},
+      {11.501, 50.0, true}, {14.5, 52.0, false},    {14.5, 48.0, false},   {14.5, 51.999, true},
+      {14.5, 48.001, true}, {17.499, 51.999, true}, {-165.5, 50.0, false},
   };
+  // The last case: longitudes do not wrap at 180 degrees.
   for (const auto& c : cases) {
     EXPECT_EQ(InDataWindow(c.lon, c.lat), c.inside) << c.lon << " " << c.lat;
   }
@@ -103,33 +103,48 @@ TEST(LoadAptDatOwn, ReadsTheOwnBlockOnly) {
 }
 
 TEST(LoadAptDatOwn, EdgeCases) {
+  struct Want {
+    int runways, taxiways;
+    double elevation, refLat, refLon;
+  };
   struct Case {
     const char* name;
     std::string icao;
+    Want want;
     std::vector<std::string> lines;
-    int runways, taxiways;
-    double elevation, refLat, refLon;
   } cases[] = {
-      {"header is never a runway or tower", "LKPR",
-       {"1 10 14 10 LKPR 10 14"}, 0, 0, 10.0, 0.0, 0.0},
-      {"lower-case code does not match", "lkpr",
-       {"1 1246 1 0 LKPR", Runway("06x"), "14 50.1 14.2 0 0 T"}, 0, 0, 0.0, 0.0, 0.0},
-      {"taxiway segments only", "LKPR",
-       {"1 1246 1 0 LKPR", Runway("xxx"), Runway("xxx")}, 0, 2, 1246.0, 0.0, 0.0},
-      {"no tower leaves the reference point", "LKPR",
-       {"1 1246 1 0 LKPR", Runway("06x")}, 1, 0, 1246.0, 0.0, 0.0},
-      {"code absent: whole file, nothing stored", "LKMT",
-       {"1 1246 1 0 LKPR", Runway("06x"), "14 50.1 14.2 0 0 T", "99"}, 0, 0, 0.0, 0.0, 0.0},
-      {"quoted and empty quoted tokens", "LK PR",
+      {"header is never a runway or tower",
+       "LKPR",
+       {0, 0, 10.0, 0.0, 0.0},
+       {"1 10 14 10 LKPR 10 14"}},
+      {"lower-case code does not match",
+       "lkpr",
+       {0, 0, 0.0, 0.0, 0.0},
+       {"1 1246 1 0 LKPR", Runway("06x"), "14 50.1 14.2 0 0 T"}},
+      {"taxiway segments only",
+       "LKPR",
+       {0, 2, 1246.0, 0.0, 0.0},
+       {"1 1246 1 0 LKPR", Runway("xxx"), Runway("xxx")}},
+      {"no tower leaves the reference point",
+       "LKPR",
+       {1, 0, 1246.0, 0.0, 0.0},
+       {"1 1246 1 0 LKPR", Runway("06x")}},
+      {"code absent: whole file, nothing stored",
+       "LKMT",
+       {0, 0, 0.0, 0.0, 0.0},
+       {"1 1246 1 0 LKPR", Runway("06x"), "14 50.1 14.2 0 0 T", "99"}},
+      {"quoted and empty quoted tokens",
+       "LK PR",
+       {1, 0, 300.0, 50.2, 14.3},
        {"\"1\" 300 \"\" 1 0 \"LK PR\"", "10 \"\" 50.1 14.26 \"0 6\" 64 950 0 0 150",
-        "\"14\" 50.2 14.3"},
-       1, 0, 300.0, 50.2, 14.3},
-      {"six runways and eleven taxiway segments grow the arrays", "LKPR",
+        "\"14\" 50.2 14.3"}},
+      {"six runways and eleven taxiway segments grow the arrays",
+       "LKPR",
+       {6, 11, 1246.0, 0.0, 0.0},
        {"1 1246 1 0 LKPR", Runway("01x"), Runway("02x"), Runway("03x"), Runway("04x"),
-        Runway("05x"), Runway("06x"), Runway("xxx"), Runway("xxx"), Runway("xxx"),
-        Runway("xxx"), Runway("xxx"), Runway("xxx"), Runway("xxx"), Runway("xxx"),
-        Runway("xxx"), Runway("xxx"), Runway("xxx")},
-       6, 11, 1246.0, 0.0, 0.0},
+        Runway("05x"), Runway("06x"), Runway("xxx"), Runway("xxx"), Runway("xxx"), Runway("xxx"),
+        Runway("xxx"), Runway("xxx"), Runway("xxx"), Runway("xxx"), Runway("xxx"), Runway("xxx"),
+        Runway("xxx")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,11 +152,11 @@ TEST(LoadAptDatOwn, EdgeCases) {
     dir.Write("apt.dat", Lines(c.lines));
     ResetStation(c.icao);
     LoadAptDat('B');
-    EXPECT_EQ(StationData.RunwayCount, c.runways);
-    EXPECT_EQ(StationData.TaxiwayCount, c.taxiways);
-    EXPECT_EQ(StationData.Elevation, c.elevation);
-    EXPECT_EQ(StationData.RefLat, c.refLat);
-    EXPECT_EQ(StationData.RefLon, c.refLon);
+    EXPECT_EQ(StationData.RunwayCount, c.want.runways);
+    EXPECT_EQ(StationData.TaxiwayCount, c.want.taxiways);
+    EXPECT_EQ(StationData.Elevation, c.want.elevation);
+    EXPECT_EQ(StationData.RefLat, c.want.refLat);
+    EXPECT_EQ(StationData.RefLon, c.want.refLon);
   }
   EXPECT_EQ(StationData.Runways.size(), 10u);
   EXPECT_EQ(StationData.Taxiways.size(), 20u);
@@ -172,9 +187,9 @@ TEST(LoadAptDatOwn, ReusedEntriesKeepTheirEndFlags) {
 }
 
 TEST(LoadAptDat, LineEndsAndBlanksDoNotMatter) {
-  const std::vector<std::string> lines = {
-      "1 1246 1 0 LKPR Praha", Runway("06x"), Runway("xxx"), "14 50.106422 14.265704 50 0 T",
-      "1 500 0 0 NEAR near", Runway("09x", "50.5", "14.4")};
+  const std::vector<std::string> lines = {"1 1246 1 0 LKPR Praha", Runway("06x"),
+                                          Runway("xxx"),           "14 50.106422 14.265704 50 0 T",
+                                          "1 500 0 0 NEAR near",   Runway("09x", "50.5", "14.4")};
   std::vector<std::string> spaced;
   for (const auto& l : lines) {
     std::string s = "  \t";
@@ -321,9 +336,9 @@ TEST(LoadNavDat, TakesTheSevenCodesInsideTheWindow) {
     const char* ident;
     double lat, lon;
   } expected[] = {
-      {2, "NDB", 50.1, 14.4},        {3, "VOR", 50.2, 14.3},  {7, "----", 50.3, 14.2},
-      {8, "----", 49.9, 14.6},       {9, "----", 49.8, 14.7},
-      {12, "TVLDMEIDEN", 50.4, 14.1}, {13, "SAD", 49.7, 14.8},
+      {2, "NDB", 50.1, 14.4},  {3, "VOR", 50.2, 14.3},  {7, "----", 50.3, 14.2},
+      {8, "----", 49.9, 14.6}, {9, "----", 49.8, 14.7}, {12, "TVLDMEIDEN", 50.4, 14.1},
+      {13, "SAD", 49.7, 14.8},
   };
   ASSERT_EQ(StationData.NavaidCount, 7);
   for (int i = 0; i < 7; ++i) {

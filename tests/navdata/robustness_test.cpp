@@ -73,14 +73,13 @@ class Mutator {
 
   // A valid line most of the time, so that runs also reach the table limits.
   std::string Pick(const std::vector<std::string>& lines, double mutationRate) {
-    const std::string& line = lines[static_cast<size_t>(Int(0, static_cast<int>(lines.size()) - 1))];
+    const std::string& line =
+        lines[static_cast<size_t>(Int(0, static_cast<int>(lines.size()) - 1))];
     if (Chance(mutationRate / 4)) return RandomLine();
     return Chance(mutationRate) ? Mutate(line) : line;
   }
 
-  std::string Coordinates() {
-    return Number(kRefLat, 2.5) + " " + Number(kRefLon, 3.5);
-  }
+  std::string Coordinates() { return Number(kRefLat, 2.5) + " " + Number(kRefLon, 3.5); }
 
  private:
   char Byte() {
@@ -121,7 +120,7 @@ void ExpectTablesIntact(const char* reader) {
 
 // Runs a reader; only the two errors of bad input may leave it.
 template <typename Reader>
-void RunReader(const char* name, Reader reader, int& stopped) {
+void RunReader(const char* name, int& stopped, Reader reader) {
   try {
     reader();
   } catch (const ConversionError&) {
@@ -175,11 +174,11 @@ TEST(NavigationReaders, SurviveRandomAndMutatedLines) {
     std::vector<std::string> navLines;
     for (int i = 0, n = m.Int(0, 1500); i < n; ++i) {
       const char* codes[] = {"2", "3", "4", "7", "12", "13", "99"};
-      navLines.push_back(m.Int(0, 3) == 0 ? m.Pick(nav, rate)
-                                          : m.Pick({std::string(codes[m.Int(0, 6)]) + " " +
-                                                    m.Coordinates() +
-                                                    " 1000 11450 130 3.0 VLMIDENTIFIER NAME"},
-                                                   rate));
+      navLines.push_back(m.Int(0, 3) == 0
+                             ? m.Pick(nav, rate)
+                             : m.Pick({std::string(codes[m.Int(0, 6)]) + " " + m.Coordinates() +
+                                       " 1000 11450 130 3.0 VLMIDENTIFIER NAME"},
+                                      rate));
     }
     std::vector<std::string> fixLines;
     for (int i = 0, n = m.Int(0, 600); i < n; ++i) {
@@ -192,19 +191,19 @@ TEST(NavigationReaders, SurviveRandomAndMutatedLines) {
 
     StationData = Rdata_letiste{};
     StationData.Icao = "LKPR";
-    RunReader("apt.dat B", [] { LoadAptDat('B'); }, stopped);
+    RunReader("apt.dat B", stopped, [] { LoadAptDat('B'); });
     StationData.RefLon = kRefLon;
     StationData.RefLat = kRefLat;
-    RunReader("apt.dat O", [] { LoadAptDat('O'); }, stopped);
-    RunReader("nav.dat", [] { LoadNavDat(); }, stopped);
-    RunReader("fix.dat", [] { LoadFixDat(); }, stopped);
+    RunReader("apt.dat O", stopped, [] { LoadAptDat('O'); });
+    RunReader("nav.dat", stopped, [] { LoadNavDat(); });
+    RunReader("fix.dat", stopped, [] { LoadFixDat(); });
     airportLimit += StationData.OtherAirportCount == 254;
     navaidLimit += StationData.NavaidCount == 511;
     // A second start-up appends after counts set back to zero, over the same arrays.
     StationData.RunwayCount = StationData.TaxiwayCount = StationData.OtherAirportCount = 0;
     StationData.FixCount = StationData.NavaidCount = 0;
-    RunReader("apt.dat B again", [] { LoadAptDat('B'); }, stopped);
-    RunReader("fix.dat again", [] { LoadFixDat(); }, stopped);
+    RunReader("apt.dat B again", stopped, [] { LoadAptDat('B'); });
+    RunReader("fix.dat again", stopped, [] { LoadFixDat(); });
     ++rounds;
     if (HasFatalFailure()) return;
   }

@@ -50,8 +50,8 @@ TEST_F(ViewFile, SavesTheDefaultsInItsFormat) {
   for (int n = 1; n <= 5; ++n) {
     std::string d = "Disp" + std::to_string(n);
     expected += d + "X=0.000000\n" + d + "Y=0.000000\n" + d + "scX=" + scales[n] + "\n" + d +
-                "scY=" + scales[n] + "\n" + d + "dst=F\n" + d + "fix=F\n" + d + "mkr=" +
-                (n == 3 ? "T" : "F") + "\n" + d + "nav=F\n" + d + "oa=F\n" + d + "imp=F\n";
+                "scY=" + scales[n] + "\n" + d + "dst=F\n" + d + "fix=F\n" + d +
+                "mkr=" + (n == 3 ? "T" : "F") + "\n" + d + "nav=F\n" + d + "oa=F\n" + d + "imp=F\n";
   }
   expected += "FIX=BAVOX\nFIX=ARTUP\n";
   EXPECT_EQ(dir_.Read("LKPR.txt"), expected);
@@ -161,14 +161,14 @@ TEST_F(ViewFile, SwitchesAreTrueOnlyForT) {
 
 TEST_F(ViewFile, IgnoredLines) {
   Load(
-      "Disp1X =1.5\n"      // a blank before "=" hides the key
-      "disp1X=1.5\n"       // keys are case-sensitive
+      "Disp1X =1.5\n"  // a blank before "=" hides the key
+      "disp1X=1.5\n"   // keys are case-sensitive
       "Disp1XY=1.5\n"
       "Disp1x=1.5\n"
       "Disp1zoom=2\n"
       "Disp=3\n"
       "Disp\n"
-      "Disp1X\n"           // fewer than two tokens
+      "Disp1X\n"  // fewer than two tokens
       "X=1.5\n"
       "FIX\n"
       "fix=ARTUP\n"
@@ -217,8 +217,8 @@ TEST_F(ViewFile, ScaleThatIsNotPositiveKeepsThePreviousOne) {
 }
 
 TEST_F(ViewFile, NumberThatDoesNotConvertStopsTheLoad) {
-  for (const char* bad : {"Disp1X=1,5", "Disp1Y=", "Disp1scX=inf", "Disp1scY=1e999",
-                          "Disp1scX=nan", "Disp1X=\"1.5 2\""}) {
+  for (const char* bad : {"Disp1X=1,5", "Disp1Y=", "Disp1scX=inf", "Disp1scY=1e999", "Disp1scX=nan",
+                          "Disp1X=\"1.5 2\""}) {
     SCOPED_TRACE(bad);
     SetUp();
     dir_.Write("LKPR.txt", std::string("Disp2X=3\n") + bad + "\nDisp3X=4\nFIX=VLM\n");
@@ -243,10 +243,11 @@ TEST_F(ViewFile, FilesThatCannotBeOpenedOrCreated) {
 }
 
 TEST_F(ViewFile, SurvivesRandomAndMutatedLines) {
-  const std::string keys[] = {"Disp1X=", "Disp2Y=", "Disp3scX=", "Disp4scY=", "Disp5dst=",
-                              "Disp0fix=", "Disp9mkr=", "FIX=", "Disp", "FIX", "="};
-  const std::string values[] = {"1.5", "-0.25", "0", "T", "F", "ARTUP", "\"VLM\"", "",
-                                "0.000000", "1e-3", "-1e308", "x"};
+  const std::string keys[] = {
+      "Disp1X=",   "Disp2Y=", "Disp3scX=", "Disp4scY=", "Disp5dst=", "Disp0fix=",
+      "Disp9mkr=", "FIX=",    "Disp",      "FIX",       "="};
+  const std::string values[] = {"1.5",     "-0.25", "0",        "T",    "F",      "ARTUP",
+                                "\"VLM\"", "",      "0.000000", "1e-3", "-1e308", "x"};
   const char bytes[] = "=\" \tDispFIX0123456789.-eT";
   int stopped = 0;
   for (uint32_t seed = 1; seed <= 300; ++seed) {

@@ -42,7 +42,9 @@ TEST(SplitDelimited, BlankAsDelimiter) {
   const Case cases[] = {
       {"1 2000 1 1 LKPR", {"1", "2000", "1", "1", "LKPR"}},
       {"  1   2000\t\t1 \t1  LKPR  ", {"1", "2000", "1", "1", "LKPR"}},
-      {"a\rb\x01" "c", {"a", "b", "c"}},
+      {"a\rb\x01"
+       "c",
+       {"a", "b", "c"}},
       {std::string("a\0b", 3), {"a", "b"}},
       // Bytes above 127 are ordinary characters, not blanks.
       {"\xe9t\xe9 \xa0x", {"\xe9t\xe9", "\xa0x"}},
@@ -84,8 +86,8 @@ TEST(TokenAt, PastTheEndIsAListIndexError) {
 }
 
 std::string RandomLine(std::mt19937& rng) {
-  static const char kBytes[] = {' ', ' ', ' ', '\t', '\r', '\x01', '\0', '"', '"', '=',
-                                '1', '0', '4', 'x', 'A', '.', '-', '\x80', '\xff', '\xe9'};
+  static const char kBytes[] = {' ', ' ', ' ', '\t', '\r', '\x01', '\0', '"',    '"',    '=',
+                                '1', '0', '4', 'x',  'A',  '.',    '-',  '\x80', '\xff', '\xe9'};
   std::uniform_int_distribution<int> len(0, 24);
   std::uniform_int_distribution<size_t> pick(0, sizeof kBytes - 1);
   std::string line;
@@ -111,13 +113,13 @@ Tokens NonBlankRuns(const std::string& line) {
 
 TEST(FirstBlankToken, AgreesWithTheFullRuleOnRandomLines) {
   std::mt19937 rng(20240601);
-  std::string token;
+  std::string scratch;
   for (int i = 0; i < 200000; ++i) {
     std::string line = RandomLine(rng);
     Tokens full = SplitBlankTokens(line);
-    bool found = FirstBlankToken(line, token);
-    ASSERT_EQ(found, !full.empty()) << line;
-    if (found) {
+    std::string_view token = FirstBlankToken(line, scratch);
+    ASSERT_EQ(token.empty(), full.empty()) << line;
+    if (!full.empty()) {
       ASSERT_EQ(token, full[0]) << line;
     }
     if (line.find('"') == std::string::npos) {

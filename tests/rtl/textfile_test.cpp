@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,48 @@ TEST(TextFileReader, LinesAcrossChunkBoundaries) {
   EXPECT_EQ(lines[0], longLine);
   EXPECT_EQ(lines[1].size(), (1u << 20) - 1);
   EXPECT_EQ(lines[2], "z");
+}
+
+TEST(TextFileReader, MixedLineEndsOverManyChunks) {
+  // Long LF-only stretches, then CR and CR LF ends, with lines that cross chunk ends.
+  std::mt19937 rng(7);
+  std::vector<std::string> expected;
+  std::string content;
+  const char* ends[] = {"\n", "\r", "\r\n"};
+  while (content.size() < (5u << 20)) {
+    bool lfStretch = (content.size() >> 20) % 2 == 0;
+    size_t len = std::uniform_int_distribution<size_t>(0, rng() % 50 == 0 ? 300000 : 60)(rng);
+    std::string line(len, 'a' + static_cast<char>(expected.size() % 26));
+    expected.push_back(line);
+    std::string end = ends[lfStretch ? 0 : rng() % 3];
+    // A CR then an empty line ended by LF would be one CR LF.
+    if (line.empty() && end == "\n" && !content.empty() && content.back() == '\r') end = "\r";
+    content += line + end;
+  }
+  EXPECT_EQ(ReadAll(content), expected);
+
+  // The view form gives the same lines.
+  std::string path = TempPath("radar_textfile_view.txt");
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+  }
+  TextFileReader reader;
+  ASSERT_TRUE(reader.Open(path));
+  std::string_view view;
+  size_t i = 0;
+  while (reader.ReadLine(view)) {
+    ASSERT_LT(i, expected.size());
+    ASSERT_EQ(view, expected[i]) << i;
+    ++i;
+  }
+  EXPECT_EQ(i, expected.size());
+  std::remove(path.c_str());
+
+  // A short last chunk is not cut by the line ends of the chunk before it.
+  auto lines = ReadAll(std::string(1 << 20, '\n') + "tail of the file");
+  ASSERT_EQ(lines.size(), (1u << 20) + 1);
+  EXPECT_EQ(lines.back(), "tail of the file");
 }
 
 TEST(TextFileReader, MissingFileDoesNotOpen) {
