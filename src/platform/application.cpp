@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "net/udp.h"
 #include "platform/gtkutil.h"
 
 TApplication Application;
@@ -117,11 +118,6 @@ GtkWidget* NewBox(const std::string& caption, const std::string& text, const std
 
 }  // namespace
 
-// TO WIRE: the network layer's events must come through the same guard. Its hook
-// (NetEventGuard in src/net/udp.h) is not in this tree yet; once it is, set it here, e.g.
-//   NetEventGuard = [](const std::function<void()>& handler) { GuardedCall(handler); };
-void InstallNetGuard() {}
-
 void GuardedCall(const std::function<void()>& handler) {
   std::string message;
   try {
@@ -141,7 +137,8 @@ void TApplication::Initialize() {
     gtk_init(nullptr, nullptr);
     initialized_ = true;
   }
-  InstallNetGuard();
+  // Socket events reach their handlers through the same guard as every GTK event.
+  NetEventGuard = [](const std::function<void()>& handler) { GuardedCall(handler); };
 }
 
 void TApplication::Register(TForm* form) {

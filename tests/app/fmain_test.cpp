@@ -102,7 +102,9 @@ TEST_F(MainWindow, TopBarControlsStandWhereTheyBelong) {
   EXPECT_FALSE(m.EpacketTX.Enabled());
   EXPECT_EQ(m.EpacketTX.Text(), "0");
   EXPECT_EQ(m.EpacketRX.Text(), "0");
-  EXPECT_EQ(m.EpocetPilotu.Text(), "--");
+  // The pilot counter reads "--" only until the housekeeping timer first ticks.
+  EXPECT_TRUE(m.TseznamLetadel.Enabled());
+  EXPECT_EQ(m.TseznamLetadel.Interval(), 1000u);
   EXPECT_TRUE(m.EpocetPilotu.ReadOnly());
   EXPECT_TRUE(m.CBnechatrizene.Checked());
   EXPECT_FALSE(m.CBnechatvse.Checked());

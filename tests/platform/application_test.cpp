@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "net/udp.h"
 #include "platform/controls.h"
 #include "platform/timer.h"
 #include "rtl/errors.h"
@@ -261,4 +262,26 @@ TEST_F(AppTest, TimerWithoutAPositiveIntervalOrDisabledNeverTicks) {
   EXPECT_EQ(ticks, 0);
   off.SetEnabled(true);
   EXPECT_TRUE(PumpUntil([&] { return ticks > 0; }));
+}
+
+TEST_F(AppTest, SocketEventsGoThroughTheGuard) {
+  TLUDPComponent receiver;
+  ASSERT_TRUE(receiver.Listen(0, "127.0.0.1"));
+  receiver.OnReceive = [&](TLSocket* socket) {
+    char buffer[64];
+    socket->Get(buffer, sizeof buffer);
+    throw ConversionError("\"x\" is an invalid float");
+  };
+  std::vector<ModalRequest> requests;
+  Application.OnModal = [&](const ModalRequest& r) {
+    requests.push_back(r);
+    Application.CloseModal(mrOk);
+  };
+  TLUDPComponent sender;
+  ASSERT_TRUE(sender.Listen(0, "127.0.0.1"));
+  ASSERT_EQ(sender.SendTo("ping", 4, "127.0.0.1:" + std::to_string(receiver.LocalPort())), 4);
+  ASSERT_TRUE(PumpUntil([&] { return !requests.empty(); }));
+  EXPECT_EQ(requests[0].kind, ModalRequest::ErrorDialog);
+  EXPECT_EQ(requests[0].text, "\"x\" is an invalid float");
+  EXPECT_TRUE(receiver.Connected());  // the handler ended; the socket goes on
 }
