@@ -135,6 +135,12 @@ void GuardedCall(const std::function<void()>& handler) {
 void TApplication::Initialize() {
   if (!initialized_) {
     gtk_init(nullptr, nullptr);
+    // Check boxes as compact as the windows' layout expects: their positions leave
+    // little more than the indicator and a short caption.
+    gtk_rc_parse_string(
+        "style \"radar-compact\" { GtkCheckButton::indicator-spacing = 1\n"
+        "  GtkWidget::focus-padding = 0 GtkWidget::focus-line-width = 1 }\n"
+        "class \"GtkCheckButton\" style \"radar-compact\"\n");
     initialized_ = true;
   }
   // Socket events reach their handlers through the same guard as every GTK event.

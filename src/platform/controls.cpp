@@ -121,10 +121,15 @@ void TControl::SetFont(const TFont& font) {
 void TControl::ApplyFont() {
   if (widget_ == nullptr || !fontSet_) return;
   PangoFontDescription* desc = NewFontDescription(font_);
-  gtk_widget_modify_font(widget_, desc);
-  pango_font_description_free(desc);
   GdkColor c = ToGdkColor(font_.Color);
-  gtk_widget_modify_fg(widget_, GTK_STATE_NORMAL, &c);
+  // A button's or check box's caption is a label inside it: the font goes there too.
+  GtkWidget* caption = GTK_IS_BIN(widget_) ? gtk_bin_get_child(GTK_BIN(widget_)) : nullptr;
+  for (GtkWidget* w : {widget_, caption}) {
+    if (w == nullptr) continue;
+    gtk_widget_modify_font(w, desc);
+    gtk_widget_modify_fg(w, GTK_STATE_NORMAL, &c);
+  }
+  pango_font_description_free(desc);
 }
 
 // ---- TWinControl ----

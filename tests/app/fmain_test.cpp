@@ -236,7 +236,13 @@ TEST_F(MainWindow, TheRadarImageTakesTheRoomOfALargerWindow) {
   const int radarWidth = m.Iradar.Width(), radarHeight = m.Iradar.Height();
   const int pilotsHeight = m.CLBpilots.Height(), chatHeight = m.CLBchat.Height();
   m.SetClientSize(1160, 657);
-  RunMainLoopUntil([&] { return m.Iradar.Width() > radarWidth; }, 1000);
+  // GTK may allocate the new size in more than one pass under load: wait for the last.
+  RunMainLoopUntil(
+      [&] {
+        return m.Iradar.Width() == radarWidth + 200 && m.Iradar.Height() == radarHeight + 100 &&
+               m.CLBchat.Height() == chatHeight;
+      },
+      2000);
   EXPECT_EQ(m.Iradar.Width(), radarWidth + 200);
   EXPECT_EQ(m.Iradar.Height(), radarHeight + 100);
   EXPECT_EQ(m.CLBchat.Height(), chatHeight);
