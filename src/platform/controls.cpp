@@ -149,11 +149,13 @@ void TWinControl::AddChild(TControl* child) {
   children_.push_back(child);
   if (container_ == nullptr) return;
   if (GTK_IS_PANED(container_)) {
-    // The upper pane takes the room the splitter gains; the lower keeps its height.
+    // The upper pane takes the room the splitter gains and the lower keeps its height, but
+    // TPairSplitter::Resized places the divider itself: packed this way GTK leaves the
+    // divider where it was put instead of moving it by the size change a second time.
     if (gtk_paned_get_child1(GTK_PANED(container_)) == nullptr) {
-      gtk_paned_pack1(GTK_PANED(container_), child->widget_, TRUE, TRUE);
+      gtk_paned_pack1(GTK_PANED(container_), child->widget_, FALSE, TRUE);
     } else {
-      gtk_paned_pack2(GTK_PANED(container_), child->widget_, FALSE, TRUE);
+      gtk_paned_pack2(GTK_PANED(container_), child->widget_, TRUE, TRUE);
     }
     return;
   }
@@ -643,6 +645,11 @@ struct SplitterSignals {
   static void PositionChanged(GObject*, GParamSpec*, gpointer data) {
     auto* self = static_cast<TPairSplitter*>(data);
     if (self->updating_) return;
+    // GTK may move the divider while it allocates a size the layout has already replaced;
+    // only a move at the splitter's current height is the user's.
+    GtkAllocation a;
+    gtk_widget_get_allocation(self->widget_, &a);
+    if (a.height != self->height_) return;
     GuardedCall([self] {
       self->position_ = gtk_paned_get_position(GTK_PANED(self->widget_));
       self->LayoutSides();
