@@ -28,6 +28,8 @@ class TApplication {
   void Run();  // shows the main form and runs the main loop until it is closed
   void Terminate();  // ends every running loop; Run returns
   bool Terminated() const { return terminated_; }
+  // What the program's exit status should be: 1 once the error dialog's Cancel ended it.
+  int ExitCode() const { return exitCode_; }
   TForm* MainForm() const { return mainForm_; }
   // Serves waiting events without blocking.
   void ProcessMessages();
@@ -36,7 +38,8 @@ class TApplication {
   // Runs a nested loop (timers and sockets go on). Returns mrOk.
   int MessageBox(const std::string& text, const std::string& caption);
 
-  // The standard error dialog: the message, OK to go on, Cancel to end the program.
+  // The standard error dialog: the message, OK to go on, Cancel to end the program
+  // (Terminate, with ExitCode 1). Its close box goes on, as OK does.
   void ShowException(const std::string& message);
 
   // Test hook: told when a modal window, message box or error dialog opens, from
@@ -54,7 +57,9 @@ class TApplication {
   void RunModal(ModalRequest request, GtkWidget* window, int& result);
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
+  bool initialized_ = false;
   bool terminated_ = false;
+  int exitCode_ = 0;
   int modalDepth_ = 0;
   friend class TForm;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -53,7 +54,7 @@ class TControl : public TObject {
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool Visible() const { return visible_; }
-  void SetVisible(bool visible);
+  virtual void SetVisible(bool visible);
   void SetTabOrder(int order);
   int TabOrder() const { return tabOrder_; }
   void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
@@ -64,12 +65,24 @@ class TControl : public TObject {
 
   TWinControl* Parent() const { return parent_; }
   GtkWidget* Widget() const { return widget_; }
+  // The widget that takes the keyboard focus (the inner view of a scrolled list).
+  virtual GtkWidget* FocusWidget() const { return widget_; }
 
  protected:
   explicit TControl(TWinControl* parent);
   // The layer's constructors call this once they have made their widget.
   void AttachWidget(GtkWidget* widget);
   virtual void ApplyFont();
+  // Mirrors the bounds to the widget (position in the parent's GtkFixed, size).
+  virtual void ApplyBounds();
+  // Told after the width or height changed.
+  virtual void Resized() {}
+  // Bounds as the layout sets them: no new anchor distances are taken.
+  void Place(int left, int top, int width, int height);
+  void RecordGaps();
+  // Signal connections to the widget and its parts, cut before the widget goes.
+  void Connect(void* instance, const char* signal, void (*handler)(), bool after = false);
+  void DisconnectAll();
 
   TWinControl* parent_;
   GtkWidget* widget_ = nullptr;
@@ -80,8 +93,10 @@ class TControl : public TObject {
   int tabOrder_ = -1;
   TPopupMenu* popupMenu_ = nullptr;
   TFont font_;
+  bool fontSet_ = false;  // until SetFont, the theme's font
   // Distances to the parent's right and bottom edges, kept for the anchors.
   int rightGap_ = 0, bottomGap_ = 0;
+  std::vector<std::pair<void*, unsigned long>> connections_;
   friend class TWinControl;
 };
 
@@ -95,14 +110,18 @@ class TWinControl : public TControl {
 
  protected:
   explicit TWinControl(TWinControl* parent) : TControl(parent) {}
+  ~TWinControl() override;
   // Moves the anchored and aligned children after the client area changed size.
   void ClientResized(int width, int height);
   void AddChild(TControl* child);
   void RemoveChild(TControl* child);
+  void UpdateFocusChain();
 
   GtkWidget* container_ = nullptr;
   int clientWidth_ = 0, clientHeight_ = 0;
+  bool sized_ = false;  // the client area has had a size; anchors keep distances from then on
   std::vector<TControl*> children_;
+  friend struct LayoutSignals;
   friend class TControl;
 };
 
@@ -152,11 +171,21 @@ class TForm : public TWinControl {
   bool DispatchKeyDown(Word key, TShiftState shift);
   bool DispatchKeyUp(Word key, TShiftState shift);
 
+  void SetVisible(bool visible) override;
+
+ protected:
+  void ApplyBounds() override;
+
  private:
+  void ApplyWindowSize();
+  void Activated();  // the form became the active window: OnActivate once per activation
   std::string caption_;
   bool keyPreview_ = false;
   bool modal_ = false;
   int modalResult_ = mrNone;
+  bool active_ = false;
+  unsigned activateSource_ = 0;
+  TBorderStyle borderStyle_ = bsSizeable;
   TMainMenu* menu_ = nullptr;
   GtkWidget* vbox_ = nullptr;
   friend class TApplication;
@@ -295,6 +324,7 @@ class TCheckListBox : public TControl {
 
  protected:
   void ApplyFont() override;
+  GtkWidget* FocusWidget() const override;
 
  private:
   struct Line {
@@ -303,6 +333,13 @@ class TCheckListBox : public TControl {
     bool selected = false;
   };
   void Rebuild();
+  void CheckIndex(int index) const;
+  void ShowSelection();
+  // What a button press on line `index` (-1: below the lines) does, and its release.
+  void Press(int index, bool onCheck, TMouseButton button, TShiftState shift, int x, int y,
+             bool doubleClick);
+  void Release(TMouseButton button, TShiftState shift, int x, int y, bool popup);
+  void LinePoint(int index, bool onCheck, int& x, int& y) const;
   std::vector<Line> items_;
   bool sorted_ = false;
   bool multiSelect_ = false;
@@ -323,11 +360,19 @@ class TMemo : public TControl {
   void ClearLines();
   std::string Text() const;  // lines joined by line feeds
   void SetReadOnly(bool readOnly);
+  // The caret: X the character in the line, Y the line.
+  TPoint CaretPos() const;
+  void SetCaretPos(int x, int y);
+
+ protected:
+  GtkWidget* FocusWidget() const override;
 
  private:
   void Sync();
   std::vector<std::string> lines_;
   bool readOnly_ = false;
+  bool updating_ = false;
+  friend struct MemoSignals;
 };
 
 // Shows a bitmap; the program draws on Picture() and the image follows.
@@ -340,6 +385,9 @@ class TImage : public TControl {
   TMouseEvent OnMouseDown;
   TMouseEvent OnMouseUp;
 
+ protected:
+  void Resized() override;
+
  private:
   TBitmap picture_;
   friend struct ImageSignals;
@@ -349,6 +397,11 @@ class TImage : public TControl {
 class TPairSplitterSide : public TWinControl {
  public:
   explicit TPairSplitterSide(TWinControl* parent);
+
+ protected:
+  void ApplyBounds() override {}  // the splitter places its sides
+  void Resized() override;
+  friend class TPairSplitter;
 };
 
 class TPairSplitter : public TWinControl {
@@ -358,7 +411,15 @@ class TPairSplitter : public TWinControl {
   int Position() const;  // height of the upper pane
   void SetPosition(int position);
 
+ protected:
+  void Resized() override;  // the upper pane takes the extra room
+
  private:
+  void LayoutSides();
+  int HandleSize() const;
+  int position_ = 0;
+  bool updating_ = false;
+  friend struct SplitterSignals;
   // Made in the constructor's body, once the splitter's own widget exists.
   std::unique_ptr<TPairSplitterSide> top_;
   std::unique_ptr<TPairSplitterSide> bottom_;
@@ -388,6 +449,10 @@ class TMenuItem : public TObject {
 
  private:
   void Make(GtkWidget* shell);
+  void MakeCheckable();  // a ticked item needs a check item widget
+  GtkWidget* shell_ = nullptr;
+  bool checkable_ = false;
+  friend struct MenuSignals;
   std::string caption_;
   bool checked_ = false;
   bool enabled_ = true;
@@ -399,6 +464,9 @@ class TMenuItem : public TObject {
 class TMainMenu : public TObject {
  public:
   TMainMenu();
+  ~TMainMenu() override;
+  TMainMenu(const TMainMenu&) = delete;
+  TMainMenu& operator=(const TMainMenu&) = delete;
   GtkWidget* Widget() const { return bar_; }
 
  private:
@@ -409,6 +477,8 @@ class TPopupMenu : public TObject {
  public:
   TPopupMenu();
   ~TPopupMenu() override;
+  TPopupMenu(const TPopupMenu&) = delete;
+  TPopupMenu& operator=(const TPopupMenu&) = delete;
   void Popup();  // at the mouse pointer
   GtkWidget* Widget() const { return menu_; }
 

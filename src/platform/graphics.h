@@ -21,17 +21,26 @@ constexpr TColor clWindow = 0x80000005;       // background of an edit
 constexpr TColor clBtnFace = 0x8000000F;      // background of a window
 constexpr TColor clWindowText = 0x80000008;   // text of an edit
 constexpr TColor clDefault = 0x20000000;
+constexpr TColor clNone = 0x1FFFFFFF;  // what GetPixel gives outside the bitmap
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+};
 
 // The one place where a colour becomes red, green and blue (0..255 each).
 void ColorToRgb(TColor color, int& r, int& g, int& b);
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
+// End caps of lines wider than one pixel (a 1-pixel line has none).
+enum TPenEndCap { pecRound, pecSquare, pecFlat };
 
 struct TPen {
   TColor Color = clBlack;
   int Width = 1;
   TPenStyle Style = psSolid;
+  TPenEndCap EndCap = pecFlat;  // flat unless a caller asks for another
 };
 
 struct TBrush {
@@ -90,7 +99,7 @@ class TBitmap {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Resizes; the content becomes black.
+  // Resizes; the content becomes black. The same size again keeps the content.
   void SetSize(int width, int height);
   TCanvas& Canvas() { return canvas_; }
 

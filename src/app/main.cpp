@@ -1,0 +1,4 @@
+// Entry of the radar station.
+#include "app/program.h"
+
+int main() { return MainProgram(); }

@@ -1,0 +1,254 @@
+// The application object: main loop, nested modal loops, message boxes, the error dialog, the guard.
+#include "platform/application.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/gtkutil.h"
+
+TApplication Application;
+
+namespace {
+
+// One open modal window or box; the innermost is last.
+struct ModalFrame {
+  GtkWidget* window;
+  TForm* form;
+  int result;
+  bool done;
+  unsigned serial;
+};
+
+std::vector<ModalFrame*> frames;
+unsigned lastSerial = 0;
+
+struct HookCall {
+  ModalRequest request;
+  unsigned serial;
+};
+
+// The test hook hears of a modal window from inside its nested loop.
+gboolean TellHook(gpointer data) {
+  auto* call = static_cast<HookCall*>(data);
+  bool open = false;
+  for (ModalFrame* f : frames) open = open || f->serial == call->serial;
+  if (open && Application.OnModal) {
+    GuardedCall([call] { Application.OnModal(call->request); });
+  }
+  delete call;
+  return FALSE;
+}
+
+ModalFrame* FrameOfWindow(GtkWidget* window) {
+  for (ModalFrame* f : frames) {
+    if (f->window == window) return f;
+  }
+  return nullptr;
+}
+
+// A box's button or close box answers the box it belongs to.
+void Answer(GtkWidget* widget, int result) {
+  if (ModalFrame* f = FrameOfWindow(gtk_widget_get_toplevel(widget))) {
+    f->result = result;
+    f->done = true;
+  }
+}
+
+void OkClicked(GtkButton* button, gpointer) {
+  GuardedCall([button] { Answer(GTK_WIDGET(button), mrOk); });
+}
+
+void CancelClicked(GtkButton* button, gpointer) {
+  GuardedCall([button] { Answer(GTK_WIDGET(button), mrCancel); });
+}
+
+gboolean BoxDeleted(GtkWidget* window, GdkEvent*, gpointer) {
+  GuardedCall([window] { Answer(window, mrOk); });  // the close box goes on, like OK
+  return TRUE;
+}
+
+gboolean BoxKey(GtkWidget* window, GdkEventKey* event, gpointer) {
+  if (event->keyval != GDK_KEY_Escape) return FALSE;
+  GuardedCall([window] { Answer(window, mrOk); });
+  return TRUE;
+}
+
+GtkWidget* NewBox(const std::string& caption, const std::string& text, const std::string& hint,
+                  bool withCancel) {
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), ToUtf8(caption).c_str());
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_container_set_border_width(GTK_CONTAINER(window), 12);
+  GtkWidget* vbox = gtk_vbox_new(FALSE, 12);
+  gtk_container_add(GTK_CONTAINER(window), vbox);
+  GtkWidget* label = gtk_label_new(ToUtf8(text).c_str());
+  gtk_misc_set_alignment(GTK_MISC(label), 0.0f, 0.5f);
+  gtk_label_set_line_wrap(GTK_LABEL(label), TRUE);
+  gtk_label_set_selectable(GTK_LABEL(label), FALSE);
+  gtk_box_pack_start(GTK_BOX(vbox), label, TRUE, TRUE, 0);
+  if (!hint.empty()) {
+    GtkWidget* second = gtk_label_new(hint.c_str());
+    gtk_misc_set_alignment(GTK_MISC(second), 0.0f, 0.5f);
+    gtk_box_pack_start(GTK_BOX(vbox), second, FALSE, FALSE, 0);
+  }
+  GtkWidget* buttons = gtk_hbutton_box_new();
+  gtk_button_box_set_layout(GTK_BUTTON_BOX(buttons), GTK_BUTTONBOX_END);
+  gtk_box_set_spacing(GTK_BOX(buttons), 6);
+  gtk_box_pack_end(GTK_BOX(vbox), buttons, FALSE, FALSE, 0);
+  GtkWidget* ok = gtk_button_new_with_label("OK");
+  gtk_container_add(GTK_CONTAINER(buttons), ok);
+  g_signal_connect(ok, "clicked", G_CALLBACK(OkClicked), nullptr);
+  if (withCancel) {
+    GtkWidget* cancel = gtk_button_new_with_label("Cancel");
+    gtk_container_add(GTK_CONTAINER(buttons), cancel);
+    g_signal_connect(cancel, "clicked", G_CALLBACK(CancelClicked), nullptr);
+  }
+  g_signal_connect(window, "delete-event", G_CALLBACK(BoxDeleted), nullptr);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(BoxKey), nullptr);
+  gtk_widget_show_all(vbox);
+  gtk_widget_grab_focus(ok);
+  return window;
+}
+
+}  // namespace
+
+// The network layer's events come through the same guard. Its hook (NetEventGuard in
+// src/net/udp.h) is not in this tree yet: wire it here once it is.
+void InstallNetGuard() {}
+
+void GuardedCall(const std::function<void()>& handler) {
+  std::string message;
+  try {
+    handler();
+    return;
+  } catch (const std::exception& e) {
+    message = e.what();
+  } catch (...) {
+    message = "Unknown error";
+  }
+  // Outside the catch block: the dialog runs a nested loop of its own.
+  Application.ShowException(message);
+}
+
+void TApplication::Initialize() {
+  if (!initialized_) {
+    gtk_init(nullptr, nullptr);
+    initialized_ = true;
+  }
+  InstallNetGuard();
+}
+
+void TApplication::Register(TForm* form) {
+  forms_.push_back(form);
+  if (mainForm_ == nullptr) mainForm_ = form;
+  if (form->OnCreate) GuardedCall([form] { form->OnCreate(form); });
+}
+
+void TApplication::Run() {
+  if (mainForm_ == nullptr) return;
+  if (!terminated_) mainForm_->Show();
+  while (!terminated_) gtk_main_iteration();
+}
+
+void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::ProcessMessages() {
+  for (int i = 0; i < 10000 && g_main_context_iteration(nullptr, FALSE); ++i) {
+  }
+}
+
+void TApplication::RunModal(ModalRequest request, GtkWidget* window, int& result) {
+  ModalFrame frame{window, request.form, mrNone, false, ++lastSerial};
+  GtkWidget* parent = nullptr;
+  if (!frames.empty()) {
+    parent = frames.back()->window;
+  } else if (mainForm_ != nullptr && mainForm_->widget_ != window) {
+    parent = mainForm_->widget_;
+  }
+  frames.push_back(&frame);
+  ++modalDepth_;
+  if (frame.form == nullptr) {
+    if (parent != nullptr && gtk_widget_get_visible(parent)) {
+      gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(parent));
+      gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
+    } else {
+      gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    }
+    gtk_window_set_modal(GTK_WINDOW(window), TRUE);
+    gtk_window_present(GTK_WINDOW(window));
+  }
+  if (OnModal) g_idle_add(TellHook, new HookCall{request, frame.serial});
+
+  while (!terminated_) {
+    if (TForm* form = frame.form) {
+      if (form->modalResult_ != mrNone) {
+        TCloseAction action = caHide;
+        if (form->OnClose) form->OnClose(form, action);
+        if (action != caNone) break;
+        form->modalResult_ = mrNone;  // the form refused to close
+      } else if (!form->visible_) {
+        form->modalResult_ = mrCancel;
+        break;
+      }
+    } else if (frame.done) {
+      break;
+    }
+    gtk_main_iteration();
+  }
+
+  frames.pop_back();
+  --modalDepth_;
+  result = frame.form != nullptr ? frame.form->modalResult_ : frame.result;
+}
+
+void TApplication::CloseModal(int result) {
+  if (frames.empty()) return;
+  ModalFrame* top = frames.back();
+  if (top->form != nullptr) {
+    top->form->SetModalResult(result);
+  } else {
+    top->result = result;
+    top->done = true;
+  }
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption) {
+  if (!initialized_) {
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    return mrOk;
+  }
+  GtkWidget* box = NewBox(caption, text, "", false);
+  int result = mrOk;
+  RunModal(ModalRequest{ModalRequest::MessageBox, nullptr, text, caption}, box, result);
+  gtk_widget_destroy(box);
+  return mrOk;  // the box has no other answer
+}
+
+void TApplication::ShowException(const std::string& message) {
+  int result = mrOk;
+  if (!initialized_) {
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
+    result = mrCancel;
+  } else {
+    GtkWidget* box = NewBox("Error", message, "Press OK to go on, or Cancel to end the program.", true);
+    RunModal(ModalRequest{ModalRequest::ErrorDialog, nullptr, message, "Error"}, box, result);
+    gtk_widget_destroy(box);
+  }
+  if (result == mrCancel) {
+    exitCode_ = 1;
+    Terminate();
+  }
+}
+
+void TApplication::ReleaseForms() {
+  while (!forms_.empty()) {
+    TForm* form = forms_.back();
+    forms_.pop_back();
+    delete form;
+  }
+  mainForm_ = nullptr;
+}

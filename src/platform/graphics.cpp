@@ -1,0 +1,444 @@
+// The off-screen bitmap and its canvas: cairo on an RGB24 image, antialiasing off.
+//
+// One-pixel lines, rectangles and ellipses are set pixel by pixel, so that they
+// cover exactly the pixels the component library covers (a line from its start
+// up to, not including, its end point); wider pens go through cairo.
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/gtkutil.h"
+
+void ColorToRgb(TColor color, int& r, int& g, int& b) {
+  switch (color) {
+    case clWindow:
+      color = 0xFFFFFF;
+      break;
+    case clBtnFace:
+      color = 0xD5DADC;  // the default theme's window background, #dcdad5
+      break;
+    case clWindowText:
+    case clDefault:
+      color = 0x000000;
+      break;
+    default:
+      if (color & 0xFF000000u) color = 0x000000;  // an unknown system colour
+      break;
+  }
+  r = static_cast<int>(color & 0xFF);
+  g = static_cast<int>((color >> 8) & 0xFF);
+  b = static_cast<int>((color >> 16) & 0xFF);
+}
+
+namespace {
+
+cairo_surface_t* AsSurface(void* p) { return static_cast<cairo_surface_t*>(p); }
+
+// The surface's own pixel value (0x00RRGGBB in a native 32-bit word).
+uint32_t NativePixel(TColor color) {
+  int r, g, b;
+  ColorToRgb(color, r, g, b);
+  return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+         static_cast<uint32_t>(b);
+}
+
+void SetSource(cairo_t* cr, TColor color) {
+  int r, g, b;
+  ColorToRgb(color, r, g, b);
+  cairo_set_source_rgb(cr, r / 255.0, g / 255.0, b / 255.0);
+}
+
+// Direct access to the pixels of an image surface, clipped to it.
+class Pixels {
+ public:
+  explicit Pixels(cairo_surface_t* surface) : surface_(surface) {
+    cairo_surface_flush(surface_);
+    data_ = cairo_image_surface_get_data(surface_);
+    stride_ = cairo_image_surface_get_stride(surface_);
+    width_ = cairo_image_surface_get_width(surface_);
+    height_ = cairo_image_surface_get_height(surface_);
+  }
+  ~Pixels() { cairo_surface_mark_dirty(surface_); }
+  Pixels(const Pixels&) = delete;
+  Pixels& operator=(const Pixels&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void Put(int64_t x, int64_t y, uint32_t value) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Row(static_cast<int>(y))[x] = value;
+  }
+  // Pixels x1 .. x2 (inclusive) of row y.
+  void Span(int64_t x1, int64_t x2, int64_t y, uint32_t value) {
+    if (y < 0 || y >= height_) return;
+    x1 = std::max<int64_t>(x1, 0);
+    x2 = std::min<int64_t>(x2, width_ - 1);
+    uint32_t* row = Row(static_cast<int>(y));
+    for (int64_t x = x1; x <= x2; ++x) row[x] = value;
+  }
+
+ private:
+  uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(data_ + static_cast<ptrdiff_t>(y) * stride_); }
+  cairo_surface_t* surface_;
+  unsigned char* data_;
+  int stride_, width_, height_;
+};
+
+// Whether step i of a 1-pixel line or outline is set in the pen's pattern.
+bool PatternOn(TPenStyle style, int64_t i) {
+  switch (style) {
+    case psDot: return i % 2 == 0;
+    case psDash: return i % 8 < 6;
+    case psDashDot: { int64_t k = i % 12; return k < 6 || (k >= 8 && k < 10); }
+    case psClear: return false;
+    default: return true;
+  }
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
+  int64_t q = a / b;
+  return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+// A 1-pixel line: the pixels from (x1, y1) up to, not including, (x2, y2),
+// stepping along the longer axis and rounding the other. Only the steps that
+// fall inside the bitmap are visited, so far-away end points cost nothing.
+void ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t value,
+              TPenStyle style) {
+  int64_t dx = x2 - x1, dy = y2 - y1;
+  int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  bool xMajor = adx >= ady;
+  int64_t steps = xMajor ? adx : ady;
+  if (steps == 0) return;
+  int64_t major0 = xMajor ? x1 : y1;
+  int64_t dir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  int64_t limit = xMajor ? px.Width() : px.Height();
+  // Steps i with 0 <= major0 + dir * i < limit.
+  int64_t lo, hi;
+  if (dir > 0) {
+    lo = -major0;
+    hi = limit - 1 - major0;
+  } else {
+    lo = major0 - (limit - 1);
+    hi = major0;
+  }
+  lo = std::max<int64_t>(lo, 0);
+  hi = std::min<int64_t>(hi, steps - 1);
+  int64_t minorDelta = xMajor ? dy : dx;
+  int64_t minor0 = xMajor ? y1 : x1;
+  for (int64_t i = lo; i <= hi; ++i) {
+    if (!PatternOn(style, i)) continue;
+    int64_t major = major0 + dir * i;
+    int64_t minor = minor0 + FloorDiv(2 * i * minorDelta + steps, 2 * steps);
+    if (xMajor) {
+      px.Put(major, minor, value);
+    } else {
+      px.Put(minor, major, value);
+    }
+  }
+}
+
+void StrokeWide(cairo_surface_t* surface, const TPen& pen, const std::function<void(cairo_t*, double)>& path) {
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  SetSource(cr, pen.Color);
+  cairo_set_line_width(cr, pen.Width);
+  cairo_set_line_cap(cr, pen.EndCap == pecRound    ? CAIRO_LINE_CAP_ROUND
+                         : pen.EndCap == pecSquare ? CAIRO_LINE_CAP_SQUARE
+                                                   : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  if (pen.Style == psDot || pen.Style == psDash || pen.Style == psDashDot) {
+    double on = pen.Style == psDot ? pen.Width : 3.0 * pen.Width;
+    double dashes[2] = {on, static_cast<double>(pen.Width)};
+    cairo_set_dash(cr, dashes, 2, 0);
+  }
+  // An odd width is centred on the pixel centres, an even one on the pixel edges.
+  path(cr, pen.Width % 2 != 0 ? 0.5 : 0.0);
+  cairo_stroke(cr);
+  cairo_destroy(cr);
+}
+
+void Normalize(int& a, int& b) {
+  if (b < a) std::swap(a, b);
+}
+
+// The outline of the ellipse inscribed in the pixels x1..xl, y1..yl (inclusive):
+// for every column the rows where the curve crosses it, and for every row the
+// columns, which together leave no gap. Only the columns and rows inside the
+// bitmap (width w, height h) are worked out, so a huge ring costs no more than
+// the bitmap's size.
+struct EllipseShape {
+  std::vector<std::pair<int, int>> outline;  // in order around the centre, each pixel once
+  int firstRow = 0;
+  std::vector<std::pair<int, int>> rowSpan;  // per row firstRow + k: first and last column
+};
+
+EllipseShape MakeEllipse(int x1, int y1, int xl, int yl, int w, int h) {
+  EllipseShape e;
+  double a = (xl - x1) / 2.0, b = (yl - y1) / 2.0;
+  double cx = (x1 + xl) / 2.0, cy = (y1 + yl) / 2.0;
+  int rowFrom = std::max(y1, 0), rowTo = std::min(yl, h - 1);
+  int colFrom = std::max(x1, 0), colTo = std::min(xl, w - 1);
+  e.firstRow = rowFrom;
+  for (int j = rowFrom; j <= rowTo; ++j) {
+    int left = x1;
+    if (b > 0) {
+      double s = (j - cy) / b;
+      double dx = a * std::sqrt(std::max(0.0, 1.0 - s * s));
+      left = static_cast<int>(std::floor(cx - dx + 0.5));
+    }
+    left = std::clamp(left, x1, xl);
+    int right = x1 + xl - left;
+    if (right < left) std::swap(left, right);
+    e.rowSpan.push_back({left, right});
+    e.outline.push_back({left, j});
+    e.outline.push_back({right, j});
+  }
+  for (int i = colFrom; i <= colTo; ++i) {
+    int top = y1;
+    if (a > 0) {
+      double t = (i - cx) / a;
+      double dy = b * std::sqrt(std::max(0.0, 1.0 - t * t));
+      top = static_cast<int>(std::floor(cy - dy + 0.5));
+    }
+    top = std::clamp(top, y1, yl);
+    int bottom = y1 + yl - top;
+    e.outline.push_back({i, top});
+    e.outline.push_back({i, bottom});
+  }
+  std::vector<std::pair<double, std::pair<int, int>>> keyed;
+  keyed.reserve(e.outline.size());
+  for (const auto& p : e.outline) keyed.push_back({std::atan2(p.second - cy, p.first - cx), p});
+  std::sort(keyed.begin(), keyed.end());
+  keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
+  e.outline.clear();
+  for (const auto& k : keyed) e.outline.push_back(k.second);
+  return e;
+}
+
+PangoLayout* NewLayout(cairo_t* cr, const TFont& font, const std::string& text) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96.0);
+  pango_layout_context_changed(layout);
+  PangoFontDescription* desc = NewFontDescription(font);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  std::string shown = ToUtf8(text);
+  pango_layout_set_text(layout, shown.c_str(), static_cast<int>(shown.size()));
+  return layout;
+}
+
+// Size of the text in the font, in pixels.
+void MeasureText(const TFont& font, const std::string& text, int& width, int& height) {
+  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+  cairo_t* cr = cairo_create(scratch);
+  PangoLayout* layout = NewLayout(cr, font, text);
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(scratch);
+}
+
+}  // namespace
+
+// ---- TCanvas ----
+
+void TCanvas::MoveTo(int x, int y) {
+  penX_ = x;
+  penY_ = y;
+}
+
+void TCanvas::LineTo(int x, int y) {
+  Line(penX_, penY_, x, y);
+}
+
+void TCanvas::Line(int x1, int y1, int x2, int y2) {
+  penX_ = x2;
+  penY_ = y2;
+  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  if (surface == nullptr || Pen.Style == psClear) return;
+  if (Pen.Width <= 1) {
+    Pixels px(surface);
+    ThinLine(px, x1, y1, x2, y2, NativePixel(Pen.Color), Pen.Style);
+  } else {
+    StrokeWide(surface, Pen, [&](cairo_t* cr, double o) {
+      cairo_move_to(cr, x1 + o, y1 + o);
+      cairo_line_to(cr, x2 + o, y2 + o);
+    });
+  }
+  owner_->Changed();
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  Normalize(x1, x2);
+  Normalize(y1, y2);
+  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  if (surface == nullptr || x1 == x2 || y1 == y2) return;
+  int xl = x2 - 1, yl = y2 - 1;
+  {
+    Pixels px(surface);
+    if (Brush.Style == bsSolid) {
+      uint32_t fill = NativePixel(Brush.Color);
+      for (int y = y1; y <= yl; ++y) px.Span(x1, xl, y, fill);
+    }
+    if (Pen.Width <= 1 && Pen.Style != psClear) {
+      uint32_t v = NativePixel(Pen.Color);
+      // Clockwise from the top-left corner, each pixel once.
+      ThinLine(px, x1, y1, xl, y1, v, Pen.Style);
+      ThinLine(px, xl, y1, xl, yl, v, Pen.Style);
+      ThinLine(px, xl, yl, x1, yl, v, Pen.Style);
+      ThinLine(px, x1, yl, x1, y1, v, Pen.Style);
+      if (x1 == xl || y1 == yl) px.Put(xl, yl, v);  // one row or column: the loop above misses its end
+    }
+  }
+  if (Pen.Width > 1 && Pen.Style != psClear) {
+    StrokeWide(surface, Pen, [&](cairo_t* cr, double) {
+      cairo_rectangle(cr, x1 + 0.5, y1 + 0.5, xl - x1, yl - y1);
+    });
+  }
+  owner_->Changed();
+}
+
+void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
+  Normalize(x1, x2);
+  Normalize(y1, y2);
+  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  if (surface == nullptr || Brush.Style == bsClear) return;
+  {
+    Pixels px(surface);
+    uint32_t fill = NativePixel(Brush.Color);
+    for (int y = y1; y < y2; ++y) px.Span(x1, x2 - 1, y, fill);
+  }
+  owner_->Changed();
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  Normalize(x1, x2);
+  Normalize(y1, y2);
+  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  if (surface == nullptr || x1 == x2 || y1 == y2) return;
+  int xl = x2 - 1, yl = y2 - 1;
+  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  EllipseShape shape = MakeEllipse(x1, y1, xl, yl, w, h);
+  {
+    Pixels px(surface);
+    if (Brush.Style == bsSolid) {
+      uint32_t fill = NativePixel(Brush.Color);
+      for (size_t k = 0; k < shape.rowSpan.size(); ++k) {
+        px.Span(shape.rowSpan[k].first, shape.rowSpan[k].second, shape.firstRow + static_cast<int>(k), fill);
+      }
+    }
+    if (Pen.Width <= 1 && Pen.Style != psClear) {
+      uint32_t v = NativePixel(Pen.Color);
+      for (size_t i = 0; i < shape.outline.size(); ++i) {
+        if (PatternOn(Pen.Style, static_cast<int64_t>(i))) {
+          px.Put(shape.outline[i].first, shape.outline[i].second, v);
+        }
+      }
+    }
+  }
+  if (Pen.Width > 1 && Pen.Style != psClear) {
+    StrokeWide(surface, Pen, [&](cairo_t* cr, double) {
+      double rx = (xl - x1) / 2.0, ry = (yl - y1) / 2.0;
+      cairo_save(cr);
+      cairo_translate(cr, (x1 + x2) / 2.0, (y1 + y2) / 2.0);
+      cairo_scale(cr, std::max(rx, 0.5), std::max(ry, 0.5));
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+    });
+  }
+  owner_->Changed();
+}
+
+void TCanvas::TextOut(int x, int y, const std::string& text) {
+  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  if (surface == nullptr) return;
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = NewLayout(cr, Font, text);
+  if (Brush.Style == bsSolid) {
+    int w, h;
+    pango_layout_get_pixel_size(layout, &w, &h);
+    SetSource(cr, Brush.Color);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+  }
+  SetSource(cr, Font.Color);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  owner_->Changed();
+}
+
+int TCanvas::TextWidth(const std::string& text) {
+  int w, h;
+  MeasureText(Font, text, w, h);
+  return w;
+}
+
+int TCanvas::TextHeight(const std::string& text) {
+  int w, h;
+  MeasureText(Font, text, w, h);
+  return h;
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& source) {
+  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  cairo_surface_t* src = AsSurface(source.Surface());
+  if (surface == nullptr || src == nullptr || src == surface) return;
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_surface(cr, src, x, y);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  owner_->Changed();
+}
+
+TColor TCanvas::GetPixel(int x, int y) const {
+  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  if (surface == nullptr || x < 0 || y < 0 || x >= owner_->Width() || y >= owner_->Height()) {
+    return clNone;
+  }
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  uint32_t v = reinterpret_cast<const uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride)[x];
+  uint32_t r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+  return (b << 16) | (g << 8) | r;
+}
+
+// ---- TBitmap ----
+
+TBitmap::TBitmap() : canvas_(this) {}
+
+TBitmap::~TBitmap() {
+  if (surface_ != nullptr) cairo_surface_destroy(AsSurface(surface_));
+}
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  if (surface_ != nullptr) cairo_surface_destroy(AsSurface(surface_));
+  surface_ = nullptr;
+  width_ = width;
+  height_ = height;
+  if (width > 0 && height > 0) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(s);
+      width_ = height_ = 0;
+    } else {
+      surface_ = s;  // a new image surface is all zero: black
+    }
+  }
+  Changed();
+}
+
+void TBitmap::Changed() {
+  if (OnChange) OnChange();
+}

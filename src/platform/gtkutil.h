@@ -1,0 +1,35 @@
+// The component layer's own helpers between our byte strings and GTK (not for window code).
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "platform/controls.h"
+
+// Text as GTK needs it: valid UTF-8 stays as it is, every byte that is not part
+// of a valid UTF-8 sequence is shown as the Latin-1 character of that value
+// (a NUL byte as U+FFFD, since GTK takes C strings).
+std::string ToUtf8(const std::string& bytes);
+
+// Positions in the shown text (characters, as GTK counts them) and in the
+// original bytes, with the same reading of each byte as ToUtf8.
+int CharToByteOffset(const std::string& bytes, int charOffset);
+int ByteToCharOffset(const std::string& bytes, int byteOffset);
+
+GdkColor ToGdkColor(TColor color);
+// A new Pango description of the font (size in points); the caller frees it.
+PangoFontDescription* NewFontDescription(const TFont& font);
+
+TShiftState ShiftFromGdk(guint state);
+// False for buttons the component layer does not know (4 and up).
+bool ButtonFromGdk(guint button, TMouseButton& result);
+
+// Every control's widget carries its object, so that a GTK widget leads back to it.
+void BindControl(GtkWidget* widget, TControl* control);
+TControl* ControlOfWidget(GtkWidget* widget);  // the widget or its nearest parent with a control
+
+// The client area of a form or pane got its size from GTK.
+struct LayoutSignals {
+  static void Allocated(GtkWidget* widget, GtkAllocation* allocation, gpointer data);
+};

@@ -1,0 +1,136 @@
+#include "station_test_support.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* KindName(ModalRequest::Kind kind) {
+  switch (kind) {
+    case ModalRequest::Form:
+      return "form";
+    case ModalRequest::MessageBox:
+      return "message box";
+    case ModalRequest::ErrorDialog:
+      return "error dialog";
+  }
+  return "?";
+}
+
+std::string Describe(const ModalRequest& request) {
+  std::string s = KindName(request.kind);
+  if (request.form) s += " \"" + request.form->Caption() + "\"";
+  if (!request.text.empty()) s += " text \"" + request.text + "\"";
+  if (!request.caption.empty()) s += " caption \"" + request.caption + "\"";
+  return s;
+}
+
+}  // namespace
+
+ModalScript::ModalScript() : previous_(Application.OnModal) {
+  Application.OnModal = [this](const ModalRequest& request) { Handle(request); };
+}
+
+ModalScript::~ModalScript() { Application.OnModal = previous_; }
+
+ModalScript& ModalScript::ExpectForm(TForm* form, int result, Action before) {
+  answers_.push_back({ModalRequest::Form, form, result, std::move(before)});
+  return *this;
+}
+
+ModalScript& ModalScript::ExpectBox(Action before) {
+  answers_.push_back({ModalRequest::MessageBox, nullptr, mrOk, std::move(before)});
+  return *this;
+}
+
+ModalScript& ModalScript::ExpectError(int result) {
+  answers_.push_back({ModalRequest::ErrorDialog, nullptr, result, {}});
+  return *this;
+}
+
+std::vector<ModalRecord> ModalScript::Opened(ModalRequest::Kind kind) const {
+  std::vector<ModalRecord> out;
+  for (const auto& r : opened_)
+    if (r.kind == kind) out.push_back(r);
+  return out;
+}
+
+void ModalScript::Handle(const ModalRequest& request) {
+  opened_.push_back({request.kind, request.form, request.text, request.caption});
+  const bool matches = !answers_.empty() && answers_.front().kind == request.kind &&
+                       (answers_.front().form == nullptr || answers_.front().form == request.form);
+  if (!matches) {
+    unexpected_.push_back(Describe(request));
+    Application.CloseModal(request.kind == ModalRequest::Form ? mrCancel : mrOk);
+    return;
+  }
+  Answer answer = std::move(answers_.front());
+  answers_.pop_front();
+  if (answer.before) answer.before(request);
+  Application.CloseModal(answer.result);
+}
+
+FixtureDir::FixtureDir(std::initializer_list<std::string> sampleFiles) {
+  previous_ = fs::current_path().string();
+  std::string pattern = (fs::temp_directory_path() / "radar-test-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a fixture directory");
+  path_ = pattern;
+  for (const auto& name : sampleFiles) CopySample(name);
+  fs::current_path(path_);
+}
+
+FixtureDir::~FixtureDir() {
+  std::error_code ec;
+  fs::current_path(previous_, ec);
+  fs::remove_all(path_, ec);
+}
+
+void FixtureDir::CopySample(const std::string& name) {
+  fs::copy_file(fs::path(RADAR_SAMPLE_DIR) / name, fs::path(path_) / name,
+                fs::copy_options::overwrite_existing);
+}
+
+void FixtureDir::CopyFixture(const std::string& relativePath, const std::string& name) {
+  fs::copy_file(fs::path(RADAR_FIXTURE_DIR) / relativePath, fs::path(path_) / name,
+                fs::copy_options::overwrite_existing);
+}
+
+void FixtureDir::Write(const std::string& name, const std::string& contents) {
+  std::ofstream out(fs::path(path_) / name, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+
+bool FixtureDir::Exists(const std::string& name) const {
+  return fs::exists(fs::path(path_) / name);
+}
+
+std::string FixtureDir::Read(const std::string& name) const {
+  std::ifstream in(fs::path(path_) / name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void FixtureDir::Remove(const std::string& name) { fs::remove(fs::path(path_) / name); }
+
+void RunMainLoopFor(int milliseconds) {
+  RunMainLoopUntil([] { return false; }, milliseconds);
+}
+
+bool RunMainLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  for (;;) {
+    Application.ProcessMessages();
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}

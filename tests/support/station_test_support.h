@@ -1,0 +1,99 @@
+// Window-test support: the seven windows made once, fixture working directories, scripted
+// answers to modal windows and boxes, and bounded runs of the main loop.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+
+// The test executable's main (station_test_support_main) initialises the units and the
+// application and creates the seven windows once, before the first test; every test of the
+// executable works on the same windows, as the program does.
+
+// What opened modally, as the hook saw it.
+struct ModalRecord {
+  ModalRequest::Kind kind;
+  TForm* form;
+  std::string text;
+  std::string caption;
+};
+
+// Answers the modal windows, message boxes and error dialogs that open while it lives, in
+// order, from a queue of expected answers, and records everything that opened. Something
+// that opens with no answer left is recorded as unexpected and closed: a form with mrCancel,
+// a box or an error dialog with mrOk (so that an error dialog never ends the test program).
+class ModalScript {
+ public:
+  using Action = std::function<void(const ModalRequest&)>;
+
+  ModalScript();   // installs itself as Application.OnModal
+  ~ModalScript();  // puts the previous hook back
+  ModalScript(const ModalScript&) = delete;
+  ModalScript& operator=(const ModalScript&) = delete;
+
+  // A modal form (any when form is nullptr): `before` runs first (to fill its fields, for
+  // example), then the form is closed with the result.
+  ModalScript& ExpectForm(TForm* form, int result, Action before = {});
+  // A message box, closed with OK.
+  ModalScript& ExpectBox(Action before = {});
+  // The standard error dialog, closed with the result (mrOk goes on).
+  ModalScript& ExpectError(int result = mrOk);
+
+  const std::vector<ModalRecord>& Opened() const { return opened_; }
+  // The records of one kind, in order.
+  std::vector<ModalRecord> Opened(ModalRequest::Kind kind) const;
+  // Answers not yet used.
+  size_t Pending() const { return answers_.size(); }
+  // Openings that did not match the next answer, or came with no answer left.
+  const std::vector<std::string>& Unexpected() const { return unexpected_; }
+
+ private:
+  struct Answer {
+    ModalRequest::Kind kind;
+    TForm* form;
+    int result;
+    Action before;
+  };
+  void Handle(const ModalRequest& request);
+
+  std::deque<Answer> answers_;
+  std::vector<ModalRecord> opened_;
+  std::vector<std::string> unexpected_;
+  std::function<void(const ModalRequest&)> previous_;
+};
+
+// A fresh temporary directory that becomes the working directory while the object lives,
+// holding the chosen files. The previous working directory comes back and the directory is
+// removed at the end.
+class FixtureDir {
+ public:
+  // Copies each named file of the sample data (data/sample) into the directory.
+  explicit FixtureDir(std::initializer_list<std::string> sampleFiles = {});
+  ~FixtureDir();
+  FixtureDir(const FixtureDir&) = delete;
+  FixtureDir& operator=(const FixtureDir&) = delete;
+
+  // Copies a file of the sample data under its own name.
+  void CopySample(const std::string& name);
+  // Copies tests/fixtures/<relativePath> under the given name.
+  void CopyFixture(const std::string& relativePath, const std::string& name);
+  // Writes a file with exactly these bytes.
+  void Write(const std::string& name, const std::string& contents);
+  bool Exists(const std::string& name) const;
+  std::string Read(const std::string& name) const;
+  void Remove(const std::string& name);
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::string previous_;
+};
+
+// Serves the main loop for about this long (timers and sockets run), then returns.
+void RunMainLoopFor(int milliseconds);
+// Serves the main loop until done() holds or the time is up; returns done().
+bool RunMainLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds);
