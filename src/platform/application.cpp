@@ -1,4 +1,5 @@
-// The application object: main loop, nested modal loops, message boxes, the error dialog, the guard.
+// The application object: main loop, nested modal loops, message boxes, the error dialog, the
+// guard.
 #include "platform/application.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -116,8 +117,9 @@ GtkWidget* NewBox(const std::string& caption, const std::string& text, const std
 
 }  // namespace
 
-// The network layer's events come through the same guard. Its hook (NetEventGuard in
-// src/net/udp.h) is not in this tree yet: wire it here once it is.
+// TO WIRE: the network layer's events must come through the same guard. Its hook
+// (NetEventGuard in src/net/udp.h) is not in this tree yet; once it is, set it here, e.g.
+//   NetEventGuard = [](const std::function<void()>& handler) { GuardedCall(handler); };
 void InstallNetGuard() {}
 
 void GuardedCall(const std::function<void()>& handler) {
@@ -234,7 +236,8 @@ void TApplication::ShowException(const std::string& message) {
     std::fprintf(stderr, "Error: %s\n", message.c_str());
     result = mrCancel;
   } else {
-    GtkWidget* box = NewBox("Error", message, "Press OK to go on, or Cancel to end the program.", true);
+    GtkWidget* box =
+        NewBox("Error", message, "Press OK to go on, or Cancel to end the program.", true);
     RunModal(ModalRequest{ModalRequest::ErrorDialog, nullptr, message, "Error"}, box, result);
     gtk_widget_destroy(box);
   }

@@ -25,7 +25,7 @@ class TApplication {
     variable = new T();
     Register(variable);
   }
-  void Run();  // shows the main form and runs the main loop until it is closed
+  void Run();        // shows the main form and runs the main loop until it is closed
   void Terminate();  // ends every running loop; Run returns
   bool Terminated() const { return terminated_; }
   // What the program's exit status should be: 1 once the error dialog's Cancel ended it.

@@ -1,11 +1,12 @@
 // Controls of the component layer: state in the object, mirrored to the GTK widget.
+#include "platform/controls.h"
+
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/application.h"
-#include "platform/controls.h"
 #include "platform/gtkutil.h"
 #include "rtl/errors.h"
 
@@ -39,7 +40,8 @@ void TControl::Connect(void* instance, const char* signal, void (*handler)(), bo
 
 void TControl::DisconnectAll() {
   for (const auto& c : connections_) {
-    if (g_signal_handler_is_connected(c.first, c.second)) g_signal_handler_disconnect(c.first, c.second);
+    if (g_signal_handler_is_connected(c.first, c.second))
+      g_signal_handler_disconnect(c.first, c.second);
   }
   connections_.clear();
 }
@@ -363,7 +365,8 @@ struct CheckBoxSignals {
     if (!ButtonFromGdk(event->button, button)) return FALSE;
     TShiftState shift = ShiftFromGdk(event->state);
     int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
-    const TMouseEvent& handler = event->type == GDK_BUTTON_PRESS ? self->OnMouseDown : self->OnMouseUp;
+    const TMouseEvent& handler =
+        event->type == GDK_BUTTON_PRESS ? self->OnMouseDown : self->OnMouseUp;
     if (handler) GuardedCall([&] { handler(self, button, shift, x, y); });
     return FALSE;
   }
@@ -472,7 +475,8 @@ TMemo::TMemo(TWinControl* parent) : TControl(parent) {
   gtk_container_add(GTK_CONTAINER(scrolled), view);
   gtk_widget_show(view);
   AttachWidget(scrolled);
-  Connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed", G_CALLBACK(MemoSignals::Changed));
+  Connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed",
+          G_CALLBACK(MemoSignals::Changed));
 }
 
 GtkWidget* TMemo::FocusWidget() const { return gtk_bin_get_child(GTK_BIN(widget_)); }
@@ -579,7 +583,8 @@ void TMemo::SetCaretPos(int x, int y) {
   if (y < lines - 1) chars -= 1;  // not past the line feed
   gtk_text_iter_set_line_offset(&at, std::clamp(x, 0, std::max(chars, 0)));
   gtk_text_buffer_place_cursor(buffer, &at);
-  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(FocusWidget()), gtk_text_buffer_get_insert(buffer));
+  gtk_text_view_scroll_mark_onscreen(GTK_TEXT_VIEW(FocusWidget()),
+                                     gtk_text_buffer_get_insert(buffer));
 }
 
 // ---- TImage ----
@@ -604,7 +609,8 @@ struct ImageSignals {
     if (!ButtonFromGdk(event->button, button)) return FALSE;
     TShiftState shift = ShiftFromGdk(event->state);
     int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
-    const TMouseEvent& handler = event->type == GDK_BUTTON_PRESS ? self->OnMouseDown : self->OnMouseUp;
+    const TMouseEvent& handler =
+        event->type == GDK_BUTTON_PRESS ? self->OnMouseDown : self->OnMouseUp;
     if (handler) GuardedCall([&] { handler(self, button, shift, x, y); });
     return FALSE;
   }

@@ -291,8 +291,8 @@ class TCheckListBox : public TControl {
   explicit TCheckListBox(TWinControl* parent);
 
   int Count() const { return static_cast<int>(items_.size()); }
-  std::string Item(int index) const;          // throws ListIndexError past the end
-  int Add(const std::string& text);           // at its sorted place when Sorted; returns the index
+  std::string Item(int index) const;  // throws ListIndexError past the end
+  int Add(const std::string& text);   // at its sorted place when Sorted; returns the index
   void Insert(int index, const std::string& text);
   void Delete(int index);
   void Clear();
@@ -321,10 +321,10 @@ class TCheckListBox : public TControl {
   void UserClickCheck(int index);
   void UserClickLine(int index, TMouseButton button = mbLeft);
   void UserDoubleClickLine(int index);
+  GtkWidget* FocusWidget() const override;  // the tree view inside the scrolled window
 
  protected:
   void ApplyFont() override;
-  GtkWidget* FocusWidget() const override;
 
  private:
   struct Line {
@@ -363,9 +363,7 @@ class TMemo : public TControl {
   // The caret: X the character in the line, Y the line.
   TPoint CaretPos() const;
   void SetCaretPos(int x, int y);
-
- protected:
-  GtkWidget* FocusWidget() const override;
+  GtkWidget* FocusWidget() const override;  // the text view inside the scrolled window
 
  private:
   void Sync();

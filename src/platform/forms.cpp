@@ -43,7 +43,8 @@ struct FormSignals {
     auto* self = static_cast<TForm*>(data);
     if (self->borderStyle_ != bsDialog) return;
     GdkWindow* window = gtk_widget_get_window(widget);
-    gdk_window_set_decorations(window, static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE));
+    gdk_window_set_decorations(window,
+                               static_cast<GdkWMDecoration>(GDK_DECOR_BORDER | GDK_DECOR_TITLE));
     gdk_window_set_functions(window, static_cast<GdkWMFunction>(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   }
 };
@@ -162,7 +163,8 @@ void TForm::Show() {
   gtk_window_present(GTK_WINDOW(widget_));
   // Showing a form makes it the active one; GTK's focus-in may come later, or
   // not at all without a window manager.
-  if (!active_ && activateSource_ == 0) activateSource_ = g_idle_add(FormSignals::ActivateLater, this);
+  if (!active_ && activateSource_ == 0)
+    activateSource_ = g_idle_add(FormSignals::ActivateLater, this);
 }
 
 void TForm::Hide() {
@@ -213,6 +215,10 @@ int TForm::ShowModal() {
     gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
   }
   gtk_window_set_modal(window, TRUE);
+  TForm* before = nullptr;  // the form that was active: it is active again afterwards
+  for (TForm* f : Application.forms_) {
+    if (f != nullptr && f != this && f->active_) before = f;
+  }
   Show();
   int result = mrNone;
   ModalRequest request{ModalRequest::Form, this, "", caption_};
@@ -220,6 +226,9 @@ int TForm::ShowModal() {
   gtk_window_set_modal(window, FALSE);
   modal_ = false;
   Hide();
+  if (before != nullptr && before->visible_ && !before->active_ && before->activateSource_ == 0) {
+    before->activateSource_ = g_idle_add(FormSignals::ActivateLater, before);
+  }
   if (modalResult_ == mrNone) modalResult_ = mrCancel;
   return modalResult_;
 }

@@ -3,6 +3,8 @@
 // One-pixel lines, rectangles and ellipses are set pixel by pixel, so that they
 // cover exactly the pixels the component library covers (a line from its start
 // up to, not including, its end point); wider pens go through cairo.
+#include "platform/graphics.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
@@ -11,7 +13,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/graphics.h"
 #include "platform/gtkutil.h"
 
 void ColorToRgb(TColor color, int& r, int& g, int& b) {
@@ -83,7 +84,9 @@ class Pixels {
   }
 
  private:
-  uint32_t* Row(int y) { return reinterpret_cast<uint32_t*>(data_ + static_cast<ptrdiff_t>(y) * stride_); }
+  uint32_t* Row(int y) {
+    return reinterpret_cast<uint32_t*>(data_ + static_cast<ptrdiff_t>(y) * stride_);
+  }
   cairo_surface_t* surface_;
   unsigned char* data_;
   int stride_, width_, height_;
@@ -92,11 +95,18 @@ class Pixels {
 // Whether step i of a 1-pixel line or outline is set in the pen's pattern.
 bool PatternOn(TPenStyle style, int64_t i) {
   switch (style) {
-    case psDot: return i % 2 == 0;
-    case psDash: return i % 8 < 6;
-    case psDashDot: { int64_t k = i % 12; return k < 6 || (k >= 8 && k < 10); }
-    case psClear: return false;
-    default: return true;
+    case psDot:
+      return i % 2 == 0;
+    case psDash:
+      return i % 8 < 6;
+    case psDashDot: {
+      int64_t k = i % 12;
+      return k < 6 || (k >= 8 && k < 10);
+    }
+    case psClear:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -143,7 +153,8 @@ void ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32
   }
 }
 
-void StrokeWide(cairo_surface_t* surface, const TPen& pen, const std::function<void(cairo_t*, double)>& path) {
+void StrokeWide(cairo_surface_t* surface, const TPen& pen,
+                const std::function<void(cairo_t*, double)>& path) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
   SetSource(cr, pen.Color);
@@ -253,9 +264,7 @@ void TCanvas::MoveTo(int x, int y) {
   penY_ = y;
 }
 
-void TCanvas::LineTo(int x, int y) {
-  Line(penX_, penY_, x, y);
-}
+void TCanvas::LineTo(int x, int y) { Line(penX_, penY_, x, y); }
 
 void TCanvas::Line(int x1, int y1, int x2, int y2) {
   penX_ = x2;
@@ -293,7 +302,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
       ThinLine(px, xl, y1, xl, yl, v, Pen.Style);
       ThinLine(px, xl, yl, x1, yl, v, Pen.Style);
       ThinLine(px, x1, yl, x1, y1, v, Pen.Style);
-      if (x1 == xl || y1 == yl) px.Put(xl, yl, v);  // one row or column: the loop above misses its end
+      if (x1 == xl || y1 == yl)
+        px.Put(xl, yl, v);  // one row or column: the loop above misses its end
     }
   }
   if (Pen.Width > 1 && Pen.Style != psClear) {
@@ -330,7 +340,8 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     if (Brush.Style == bsSolid) {
       uint32_t fill = NativePixel(Brush.Color);
       for (size_t k = 0; k < shape.rowSpan.size(); ++k) {
-        px.Span(shape.rowSpan[k].first, shape.rowSpan[k].second, shape.firstRow + static_cast<int>(k), fill);
+        px.Span(shape.rowSpan[k].first, shape.rowSpan[k].second,
+                shape.firstRow + static_cast<int>(k), fill);
       }
     }
     if (Pen.Width <= 1 && Pen.Style != psClear) {

@@ -1,4 +1,5 @@
-// Colours, the off-screen bitmap and its canvas (cairo and pango on an RGB image, antialiasing off).
+// Colours, the off-screen bitmap and its canvas (cairo and pango on an RGB image, antialiasing
+// off).
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,9 @@ constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clGray = 0x808080;
 constexpr TColor clSilver = 0xC0C0C0;
 // System colours are codes, not RGB values; the layer resolves them.
-constexpr TColor clWindow = 0x80000005;       // background of an edit
-constexpr TColor clBtnFace = 0x8000000F;      // background of a window
-constexpr TColor clWindowText = 0x80000008;   // text of an edit
+constexpr TColor clWindow = 0x80000005;      // background of an edit
+constexpr TColor clBtnFace = 0x8000000F;     // background of a window
+constexpr TColor clWindowText = 0x80000008;  // text of an edit
 constexpr TColor clDefault = 0x20000000;
 constexpr TColor clNone = 0x1FFFFFFF;  // what GetPixel gives outside the bitmap
 

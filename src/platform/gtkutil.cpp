@@ -95,10 +95,17 @@ TShiftState ShiftFromGdk(guint state) {
 
 bool ButtonFromGdk(guint button, TMouseButton& result) {
   switch (button) {
-    case 1: result = mbLeft; return true;
-    case 2: result = mbMiddle; return true;
-    case 3: result = mbRight; return true;
-    default: return false;
+    case 1:
+      result = mbLeft;
+      return true;
+    case 2:
+      result = mbMiddle;
+      return true;
+    case 3:
+      result = mbRight;
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -28,7 +28,9 @@ int CompareNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-GtkTreeView* ViewOf(GtkWidget* scrolled) { return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scrolled))); }
+GtkTreeView* ViewOf(GtkWidget* scrolled) {
+  return GTK_TREE_VIEW(gtk_bin_get_child(GTK_BIN(scrolled)));
+}
 
 GtkTreeViewColumn* CheckColumn(GtkTreeView* view) { return gtk_tree_view_get_column(view, 0); }
 
@@ -132,8 +134,9 @@ std::string TCheckListBox::Item(int index) const {
 int TCheckListBox::Add(const std::string& text) {
   int index = Count();
   if (sorted_) {
-    auto at = std::upper_bound(items_.begin(), items_.end(), text,
-                               [](const std::string& t, const Line& l) { return CompareNoCase(t, l.text) < 0; });
+    auto at = std::upper_bound(
+        items_.begin(), items_.end(), text,
+        [](const std::string& t, const Line& l) { return CompareNoCase(t, l.text) < 0; });
     index = static_cast<int>(at - items_.begin());
   }
   Insert(index, text);
@@ -184,8 +187,9 @@ void TCheckListBox::SetSorted(bool sorted) {
   if (sorted == sorted_) return;
   sorted_ = sorted;
   if (sorted) {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [](const Line& a, const Line& b) { return CompareNoCase(a.text, b.text) < 0; });
+    std::stable_sort(items_.begin(), items_.end(), [](const Line& a, const Line& b) {
+      return CompareNoCase(a.text, b.text) < 0;
+    });
     Rebuild();
   }
 }
@@ -233,7 +237,8 @@ void TCheckListBox::SetChecked(int index, bool checked) {
   items_[static_cast<size_t>(index)].checked = checked;
   GtkTreeIter iter;
   if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_), &iter, nullptr, index)) {
-    gtk_list_store_set(static_cast<GtkListStore*>(store_), &iter, kColChecked, checked ? TRUE : FALSE, -1);
+    gtk_list_store_set(static_cast<GtkListStore*>(store_), &iter, kColChecked,
+                       checked ? TRUE : FALSE, -1);
   }
 }
 
@@ -342,7 +347,7 @@ void TCheckListBox::UserDoubleClickLine(int index) {
   LinePoint(index, false, x, y);
   Press(index, false, mbLeft, ssLeft, x, y, false);
   Release(mbLeft, ssLeft, x, y, false);
-  Press(index, false, mbLeft, ssLeft | ssDouble, x, y, false);
+  Press(index, false, mbLeft, ssLeft, x, y, false);
   if (OnDblClick) OnDblClick(this);
   Release(mbLeft, ssLeft, x, y, false);
 }

@@ -109,5 +109,6 @@ TPopupMenu::~TPopupMenu() {
 }
 
 void TPopupMenu::Popup() {
-  gtk_menu_popup(GTK_MENU(menu_), nullptr, nullptr, nullptr, nullptr, 0, gtk_get_current_event_time());
+  gtk_menu_popup(GTK_MENU(menu_), nullptr, nullptr, nullptr, nullptr, 0,
+                 gtk_get_current_event_time());
 }

@@ -1,10 +1,11 @@
 // The timer component over GLib timeouts.
+#include "platform/timer.h"
+
 #include <glib.h>
 
 #include <limits>
 
 #include "platform/application.h"
-#include "platform/timer.h"
 
 struct TimerSignals {
   static gboolean Tick(gpointer data) {

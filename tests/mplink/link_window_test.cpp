@@ -173,9 +173,16 @@ TEST_F(Link, OnLineTheTimerSendsTheStationsDatagramAndCountsEachSend) {
   EXPECT_FALSE(w.Tposdata.Enabled());
   EXPECT_FALSE(w.UDPclient.Connected());
 
-  std::vector<Bytes> rest = relay.Drain();
-  for (const Bytes& d : rest) EXPECT_EQ(d, *first);
-  EXPECT_EQ(Count(w.EpacketTX), sentBefore + 1 + static_cast<int32_t>(rest.size()));
+  // Every later tick sends the same datagram on the same socket.
+  const uint16_t stationPort = relay.From().sin_port;
+  int32_t later = 0;
+  while (std::optional<Bytes> d = relay.Poll()) {
+    EXPECT_EQ(*d, *first);
+    EXPECT_EQ(relay.From().sin_port, stationPort);
+    ++later;
+  }
+  EXPECT_GE(later, 1);
+  EXPECT_EQ(Count(w.EpacketTX), sentBefore + 1 + later);
 
   // Read back, the datagram is the tower at LKPR at 150 ft saying "Hello".
   ClearTable();

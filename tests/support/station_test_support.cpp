@@ -1,5 +1,7 @@
 #include "station_test_support.h"
 
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -76,7 +78,7 @@ void ModalScript::Handle(const ModalRequest& request) {
   Answer answer = std::move(answers_.front());
   answers_.pop_front();
   if (answer.before) answer.before(request);
-  Application.CloseModal(answer.result);
+  if (answer.result != mrNone) Application.CloseModal(answer.result);
 }
 
 FixtureDir::FixtureDir(std::initializer_list<std::string> sampleFiles) {
@@ -133,4 +135,40 @@ bool RunMainLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+namespace {
+
+void SendKeyval(TControl& control, unsigned keyval) {
+  gtk_widget_grab_focus(control.Widget());
+  Application.ProcessMessages();
+  gtk_test_widget_send_key(control.Widget(), keyval, static_cast<GdkModifierType>(0));
+  Application.ProcessMessages();
+}
+
+}  // namespace
+
+void TypeText(TControl& control, const std::string& text) {
+  for (unsigned char c : text) SendKeyval(control, gdk_unicode_to_keyval(c));
+}
+
+void SendKey(TControl& control, Word key) {
+  unsigned keyval = 0;
+  switch (key) {
+    case VK_RETURN:
+      keyval = GDK_KEY_Return;
+      break;
+    case VK_ESCAPE:
+      keyval = GDK_KEY_Escape;
+      break;
+    case VK_TAB:
+      keyval = GDK_KEY_Tab;
+      break;
+    case VK_BACK:
+      keyval = GDK_KEY_BackSpace;
+      break;
+    default:
+      throw std::invalid_argument("SendKey: no key value for this key");
+  }
+  SendKeyval(control, keyval);
 }

@@ -36,7 +36,8 @@ class ModalScript {
   ModalScript& operator=(const ModalScript&) = delete;
 
   // A modal form (any when form is nullptr): `before` runs first (to fill its fields, for
-  // example), then the form is closed with the result.
+  // example), then the form is closed with the result. With the result mrNone, `before`
+  // closes the form itself (for example with Close, as the frame's close button does).
   ModalScript& ExpectForm(TForm* form, int result, Action before = {});
   // A message box, closed with OK.
   ModalScript& ExpectBox(Action before = {});
@@ -92,6 +93,12 @@ class FixtureDir {
   std::string path_;
   std::string previous_;
 };
+
+// Types the text into the control (an edit) as the keyboard would, key by key, after giving
+// it the focus; the key events go through GTK as a user's do.
+void TypeText(TControl& control, const std::string& text);
+// One key press and release (VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK) sent the same way.
+void SendKey(TControl& control, Word key);
 
 // Serves the main loop for about this long (timers and sockets run), then returns.
 void RunMainLoopFor(int milliseconds);

@@ -1,0 +1,10 @@
+# Fails when a leak suppression is anything but a shared library's name.
+file(STRINGS ${FILE} lines)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^[ \t]*(#.*)?$")
+    continue()
+  endif()
+  if(NOT line MATCHES "^leak:lib[A-Za-z0-9_.+-]+$")
+    message(FATAL_ERROR "not a library suppression: ${line}")
+  endif()
+endforeach()

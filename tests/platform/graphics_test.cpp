@@ -1,0 +1,255 @@
+// The canvas: pixels that lines, rectangles and ellipses cover, in $BBGGRR colours.
+#include "platform/graphics.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "tests/platform/gtk_fixture.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+using PixelSet = std::set<Pixel>;
+
+PixelSet PixelsOf(TBitmap& bmp, TColor color) {
+  PixelSet out;
+  for (int y = 0; y < bmp.Height(); ++y) {
+    for (int x = 0; x < bmp.Width(); ++x) {
+      if (bmp.Canvas().GetPixel(x, y) == color) out.insert({x, y});
+    }
+  }
+  return out;
+}
+
+PixelSet Span(int x1, int y1, int x2, int y2) {  // the pixels x1..x2, y1..y2 of a straight run
+  PixelSet out;
+  for (int y = y1; y <= y2; ++y) {
+    for (int x = x1; x <= x2; ++x) out.insert({x, y});
+  }
+  return out;
+}
+
+PixelSet Frame(int x1, int y1, int xl, int yl) {
+  PixelSet out;
+  for (const PixelSet& s :
+       {Span(x1, y1, xl, y1), Span(x1, yl, xl, yl), Span(x1, y1, x1, yl), Span(xl, y1, xl, yl)}) {
+    out.insert(s.begin(), s.end());
+  }
+  return out;
+}
+
+class CanvasTest : public GtkTest {
+ protected:
+  void SetUp() override {
+    GtkTest::SetUp();
+    bmp.SetSize(20, 20);
+  }
+  TBitmap bmp;
+};
+
+}  // namespace
+
+TEST(ColorToRgb, SplitsBbggrrAndResolvesSystemColours) {
+  struct Case {
+    TColor color;
+    int r, g, b;
+  } cases[] = {
+      {0x123456, 0x56, 0x34, 0x12}, {clRed, 255, 0, 0}, {clBlue, 0, 0, 255},
+      {clWindow, 255, 255, 255},    {clBlack, 0, 0, 0}, {clWindowText, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int r = -1, g = -1, b = -1;
+    ColorToRgb(c.color, r, g, b);
+    EXPECT_EQ(r, c.r) << std::hex << c.color;
+    EXPECT_EQ(g, c.g) << std::hex << c.color;
+    EXPECT_EQ(b, c.b) << std::hex << c.color;
+  }
+  int r, g, b;
+  ColorToRgb(clBtnFace, r, g, b);  // a plain grey, not the code's bytes
+  EXPECT_TRUE(r > 150 && g > 150 && b > 150 && r < 255);
+}
+
+TEST_F(CanvasTest, OnePixelLinesCoverStartUpToNotIncludingEnd) {
+  struct Case {
+    int x1, y1, x2, y2;
+    PixelSet expected;
+  } cases[] = {
+      {2, 5, 10, 5, Span(2, 5, 9, 5)},   // to the right
+      {10, 7, 2, 7, Span(3, 7, 10, 7)},  // to the left: the start is drawn, not the end
+      {4, 1, 4, 6, Span(4, 1, 4, 5)},    // down
+      {6, 9, 6, 3, Span(6, 4, 6, 9)},    // up
+      {0, 0, 5, 5, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+      {0, 0, 6, 2, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}}},
+      {7, 7, 7, 7, {}},                            // no length, no pixel
+      {-100000, 3, 100000, 3, Span(0, 3, 19, 3)},  // far ends are clipped, the row is full
+      {3, -50, 3, 8, Span(3, 0, 3, 7)},
+  };
+  for (const Case& c : cases) {
+    bmp.Canvas().Brush.Color = clBlack;
+    bmp.Canvas().FillRect(0, 0, 20, 20);
+    bmp.Canvas().Pen.Color = 0x00FF00;
+    bmp.Canvas().Line(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(PixelsOf(bmp, 0x00FF00), c.expected)
+        << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2;
+  }
+}
+
+TEST_F(CanvasTest, ColoursLandInTheSurfaceAsTheyAreNamed) {
+  // $0093FF is orange: red FF, green 93, blue 00.
+  bmp.Canvas().Pen.Color = 0x0093FF;
+  bmp.Canvas().Line(1, 1, 5, 1);
+  EXPECT_EQ(bmp.Canvas().GetPixel(1, 1), 0x0093FFu);
+  auto* surface = static_cast<cairo_surface_t*>(bmp.Surface());
+  cairo_surface_flush(surface);
+  const unsigned char* row =
+      cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface);
+  uint32_t native = reinterpret_cast<const uint32_t*>(row)[1] & 0xFFFFFF;
+  EXPECT_EQ(native, 0xFF9300u);  // cairo's RGB24 is 0x00RRGGBB
+  EXPECT_EQ(bmp.Canvas().GetPixel(20, 0), clNone);
+}
+
+TEST_F(CanvasTest, MoveToLineToChainsFromThePenPosition) {
+  bmp.Canvas().Pen.Color = clWhite;
+  bmp.Canvas().MoveTo(2, 2);
+  bmp.Canvas().LineTo(6, 2);
+  bmp.Canvas().LineTo(6, 5);
+  PixelSet expected = Span(2, 2, 5, 2);
+  PixelSet down = Span(6, 2, 6, 4);
+  expected.insert(down.begin(), down.end());
+  EXPECT_EQ(PixelsOf(bmp, clWhite), expected);
+}
+
+TEST_F(CanvasTest, DottedLineSetsEveryOtherPixel) {
+  bmp.Canvas().Pen.Color = 0xA0A000;
+  bmp.Canvas().Pen.Style = psDot;
+  bmp.Canvas().Line(0, 5, 11, 5);
+  EXPECT_EQ(PixelsOf(bmp, 0xA0A000), (PixelSet{{0, 5}, {2, 5}, {4, 5}, {6, 5}, {8, 5}, {10, 5}}));
+  bmp.Canvas().Pen.Style = psSolid;
+  bmp.Canvas().Line(0, 8, 4, 8);
+  EXPECT_EQ(bmp.Canvas().GetPixel(1, 8), 0xA0A000u);  // solid again
+}
+
+TEST_F(CanvasTest, RectangleOutlineOnTheBoxEdgesAndBrushInside) {
+  bmp.Canvas().Pen.Color = clLime;
+  bmp.Canvas().Brush.Style = bsClear;
+  bmp.Canvas().Rectangle(2, 2, 8, 6);
+  EXPECT_EQ(PixelsOf(bmp, clLime), Frame(2, 2, 7, 5));
+  EXPECT_EQ(PixelsOf(bmp, clBlack).size(), 400u - Frame(2, 2, 7, 5).size());  // inside untouched
+
+  bmp.Canvas().Brush.Style = bsSolid;
+  bmp.Canvas().Brush.Color = clBlue;
+  bmp.Canvas().Rectangle(10, 10, 16, 15);
+  EXPECT_EQ(PixelsOf(bmp, clBlue), Span(11, 11, 14, 13));
+  PixelSet lime = PixelsOf(bmp, clLime);
+  for (const Pixel& p : Frame(10, 10, 15, 14))
+    EXPECT_TRUE(lime.count(p)) << p.first << "," << p.second;
+
+  bmp.Canvas().Pen.Color = clRed;
+  bmp.Canvas().Rectangle(18, 0, 19, 1);  // one pixel
+  EXPECT_EQ(PixelsOf(bmp, clRed), (PixelSet{{18, 0}}));
+}
+
+TEST_F(CanvasTest, EllipseOutlineInsideTheBoxClosedAndSymmetric) {
+  // A circle of radius 4 at (10, 10): the box (6, 6)-(14, 14), outline on 6..13.
+  bmp.Canvas().Pen.Color = 0xC0C0C0;
+  bmp.Canvas().Brush.Style = bsClear;
+  bmp.Canvas().Ellipse(6, 6, 14, 14);
+  PixelSet ring = PixelsOf(bmp, 0xC0C0C0);
+  ASSERT_FALSE(ring.empty());
+  for (const Pixel& p : {Pixel{6, 9}, Pixel{6, 10}, Pixel{13, 9}, Pixel{13, 10}, Pixel{9, 6},
+                         Pixel{10, 6}, Pixel{9, 13}, Pixel{10, 13}}) {
+    EXPECT_TRUE(ring.count(p)) << p.first << "," << p.second;
+  }
+  for (const Pixel& p : ring) {
+    EXPECT_TRUE(p.first >= 6 && p.first <= 13 && p.second >= 6 && p.second <= 13);
+    EXPECT_TRUE(ring.count({19 - p.first, p.second}) && ring.count({p.first, 19 - p.second}));
+    int neighbours = 0;
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy)
+        neighbours += (dx || dy) && ring.count({p.first + dx, p.second + dy});
+    }
+    EXPECT_GE(neighbours, 2) << "a gap next to " << p.first << "," << p.second;
+  }
+  EXPECT_FALSE(ring.count({6, 6}));  // the corners of the box stay free
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 10), clBlack);
+
+  bmp.Canvas().Brush.Style = bsSolid;
+  bmp.Canvas().Brush.Color = clRed;
+  bmp.Canvas().Pen.Color = clWhite;
+  bmp.Canvas().Ellipse(0, 0, 5, 9);
+  EXPECT_EQ(bmp.Canvas().GetPixel(2, 4), clRed);
+  PixelSet outline = PixelsOf(bmp, clWhite);
+  EXPECT_TRUE(outline.count({0, 4}) && outline.count({4, 4}) && outline.count({2, 0}) &&
+              outline.count({2, 8}));
+  for (const Pixel& p : PixelsOf(bmp, clRed)) EXPECT_TRUE(p.first >= 1 && p.first <= 3) << p.first;
+}
+
+TEST_F(CanvasTest, WideLineHasFlatEnds) {
+  bmp.Canvas().Pen.Color = 0x707070;
+  bmp.Canvas().Pen.Width = 3;
+  bmp.Canvas().Line(4, 10, 14, 10);
+  for (int y = 9; y <= 11; ++y) EXPECT_EQ(bmp.Canvas().GetPixel(8, y), 0x707070u) << y;
+  EXPECT_EQ(bmp.Canvas().GetPixel(8, 8), clBlack);
+  EXPECT_EQ(bmp.Canvas().GetPixel(8, 12), clBlack);
+  EXPECT_EQ(bmp.Canvas().GetPixel(2, 10), clBlack);
+  EXPECT_EQ(bmp.Canvas().GetPixel(16, 10), clBlack);
+}
+
+TEST_F(CanvasTest, DrawCopiesAnotherBitmap) {
+  TBitmap src;
+  src.SetSize(4, 4);
+  src.Canvas().Brush.Color = clRed;
+  src.Canvas().FillRect(0, 0, 4, 4);
+  bmp.Canvas().Draw(3, 3, src);
+  EXPECT_EQ(PixelsOf(bmp, clRed), Span(3, 3, 6, 6));
+}
+
+TEST_F(CanvasTest, SizeChangeClearsSameSizeKeepsAndDrawingTellsTheOwner) {
+  int changes = 0;
+  bmp.OnChange = [&] { ++changes; };
+  bmp.Canvas().Brush.Color = clWhite;
+  bmp.Canvas().FillRect(0, 0, 20, 20);
+  EXPECT_EQ(changes, 1);
+  bmp.SetSize(20, 20);
+  EXPECT_EQ(bmp.Canvas().GetPixel(5, 5), clWhite);
+  bmp.SetSize(30, 10);
+  EXPECT_EQ(bmp.Width(), 30);
+  EXPECT_EQ(bmp.Canvas().GetPixel(25, 5), clBlack);
+  EXPECT_EQ(bmp.Canvas().GetPixel(5, 5), clBlack);
+  TBitmap empty;
+  empty.Canvas().Line(0, 0, 5, 5);  // nothing to draw on, nothing happens
+  EXPECT_EQ(empty.Width(), 0);
+}
+
+TEST_F(CanvasTest, TextOutDrawsInsideItsBoxAndSizeFollowsPoints) {
+  bmp.SetSize(200, 60);
+  bmp.Canvas().Font.Size = 7;
+  bmp.Canvas().Font.Color = clWhite;
+  bmp.Canvas().Brush.Style = bsClear;
+  std::string text = "LKPR \xE9t\xE9 20NM";  // Latin-1 bytes among ASCII
+  int w = bmp.Canvas().TextWidth(text), h = bmp.Canvas().TextHeight(text);
+  ASSERT_GT(w, 20);
+  ASSERT_GT(h, 5);
+  bmp.Canvas().TextOut(10, 10, text);
+  int inked = 0;
+  for (int y = 0; y < 60; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      if (bmp.Canvas().GetPixel(x, y) == clBlack) continue;
+      ++inked;
+      EXPECT_TRUE(x >= 10 && x < 10 + w + 1 && y >= 10 && y < 10 + h + 1) << x << "," << y;
+    }
+  }
+  EXPECT_GT(inked, 20);
+  bmp.Canvas().Font.Size = 14;
+  EXPECT_GT(bmp.Canvas().TextHeight(text), h);
+
+  bmp.Canvas().Brush.Style = bsSolid;
+  bmp.Canvas().Brush.Color = clBlue;
+  bmp.Canvas().Font.Size = 7;
+  bmp.Canvas().TextOut(100, 30, "X");
+  EXPECT_EQ(bmp.Canvas().GetPixel(100, 30), clBlue);  // the brush fills behind the text
+}
