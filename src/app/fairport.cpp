@@ -4,13 +4,16 @@ TFairportsel* Fairportsel = nullptr;
 
 namespace {
 
+// The fixed places are laid out for the layer's default font, smaller than GTK's own.
 void PlaceLabel(TLabel& label, int left, int top, int width, const char* caption) {
   label.SetBounds(left, top, width, 17);
+  label.SetFont(TFont{});
   label.SetCaption(caption);
 }
 
 void PlaceEdit(TEdit& edit, int left, int top, int width, int tabOrder, const char* text) {
   edit.SetBounds(left, top, width, 23);
+  edit.SetFont(TFont{});
   edit.SetTabOrder(tabOrder);
   edit.SetText(text);
 }
@@ -90,6 +93,7 @@ TFairportsel::TFairportsel()
   PlaceEdit(EmetarAirport, 157, 307, 80, 14, "LKPR");
 
   Button1.SetBounds(213, 360, 75, 25);
+  Button1.SetFont(TFont{});
   Button1.SetCaption("OK");
   Button1.SetTabOrder(2);
   Button1.SetModalResult(mrOk);

@@ -21,28 +21,30 @@ namespace {
 constexpr TAnchors kTopRight = akTop | akRight;
 constexpr TAnchors kBottomRight = akBottom | akRight;
 
-void Place(TControl& control, int left, int top, int width, int height,
-           TAnchors anchors = akLeft | akTop) {
+void PlaceControl(TControl& control, int left, int top, int width, int height,
+                  TAnchors anchors = akLeft | akTop) {
   control.SetBounds(left, top, width, height);
   control.SetAnchors(anchors);
+  // The fixed places are laid out for the layer's default font, smaller than GTK's own.
+  control.SetFont(TFont{});
 }
 
 void PlaceButton(TButton& button, const char* caption, int left, int top, int width,
                  TAnchors anchors = akLeft | akTop) {
   button.SetCaption(caption);
-  Place(button, left, top, width, 25, anchors);
+  PlaceControl(button, left, top, width, 25, anchors);
 }
 
 void PlaceBox(TCheckBox& box, const char* caption, int left, int top, int width, int height,
               TAnchors anchors = akLeft | akTop) {
   box.SetCaption(caption);
-  Place(box, left, top, width, height, anchors);
+  PlaceControl(box, left, top, width, height, anchors);
 }
 
 void PlaceLabel(TLabel& label, const char* caption, int left, int top, int width,
                 TAnchors anchors = akLeft | akTop) {
   label.SetCaption(caption);
-  Place(label, left, top, width, 16, anchors);
+  PlaceControl(label, left, top, width, 16, anchors);
 }
 
 // A port is a 16-bit number: only the low 16 bits of the integer are kept.
@@ -184,29 +186,30 @@ TFmain1::TFmain1()
   PlaceBox(CBfiximp, "i", 664, 4, 27, 22);
 
   // Top right.
-  PlaceLabel(Licao, "ICAO c.", 704, 6, 52, kTopRight);
-  PlaceBox(CBonline, "On-line", 758, 3, 70, 22, kTopRight);
-  Place(EpacketTX, 832, 2, 50, 23, kTopRight);
+  PlaceLabel(Licao, "ICAO c.", 698, 6, 52, kTopRight);
+  PlaceBox(CBonline, "On-line", 752, 3, 78, 22, kTopRight);
+  PlaceControl(EpacketTX, 832, 2, 50, 23, kTopRight);
   EpacketTX.SetText("0");
   EpacketTX.SetEnabled(false);
-  Place(EpacketRX, 884, 2, 50, 23, kTopRight);
+  PlaceControl(EpacketRX, 884, 2, 50, 23, kTopRight);
   EpacketRX.SetText("0");
   EpacketRX.SetEnabled(false);
   PlaceButton(Bsave, "S", 936, 1, 20, kTopRight);
 
   // The radar picture takes whatever room the window gives; the chat list keeps its height
   // until the controller drags the divider.
-  Place(PSrozdeleni, 0, 28, 828, 497, akLeft | akTop | akRight | akBottom);
+  PlaceControl(PSrozdeleni, 0, 28, 828, 497, akLeft | akTop | akRight | akBottom);
   PSrozdeleni.SetPosition(370);
   Iradar.SetAlign(alClient);
   CLBchat.SetAlign(alClient);
+  CLBchat.SetFont(TFont{});
 
   // Right column, upper part: grows downwards with the window.
   PlaceButton(Bpilot_zadny, "None", 832, 28, 48, kTopRight);
-  Place(EpocetPilotu, 884, 29, 72, 23, kTopRight);
+  PlaceControl(EpocetPilotu, 884, 29, 72, 23, kTopRight);
   EpocetPilotu.SetText("--");
   EpocetPilotu.SetReadOnly(true);
-  Place(CLBpilots, 832, 56, 124, 232, akTop | akRight | akBottom);
+  PlaceControl(CLBpilots, 832, 56, 124, 232, akTop | akRight | akBottom);
   CLBpilots.SetPopupMenu(&PMpilot);
   PlaceLabel(LlonCaption, "Lon:", 832, 292, 30, kBottomRight);
   PlaceLabel(LletadloLon, "--", 864, 292, 92, kBottomRight);
@@ -238,7 +241,7 @@ TFmain1::TFmain1()
 
   // Bottom row: the chat edit stretches with the window.
   PlaceLabel(Lnickname, "Chat:", 8, 533, 50, akLeft | akBottom);
-  Place(Echatmsg, 60, 529, 580, 23, akLeft | akRight | akBottom);
+  PlaceControl(Echatmsg, 60, 529, 580, 23, akLeft | akRight | akBottom);
   PlaceButton(Bchatsend, ">>>", 644, 528, 40, kBottomRight);
   // Shows the push-to-talk state; only the program changes it.
   PlaceBox(CBunmute, "Frq", 692, 530, 84, 22, kBottomRight);
@@ -360,8 +363,7 @@ void TFmain1::FormActivate(TObject* /*Sender*/) {
     return;
   }
   if (StationData.RefLon == 0.0 && StationData.RefLat == 0.0) {
-    Application.MessageBox("Airport has no tower. First runway used as position.",
-                           "Reading data");
+    Application.MessageBox("Airport has no tower. First runway used as position.", "Reading data");
     StationData.RefLon = StationData.Runways[0].Lon;
     StationData.RefLat = StationData.Runways[0].Lat;
   }
@@ -381,8 +383,8 @@ void TFmain1::FormActivate(TObject* /*Sender*/) {
   LoadViews("./" + StationData.Icao + ".txt");
   LoadLayerBoxes(Views[CurrentView]);
 
-  GeodeticToCartesian(StationData.RefLon, StationData.RefLat, StationData.Elevation,
-                      StationData.X, StationData.Y, StationData.Z);
+  GeodeticToCartesian(StationData.RefLon, StationData.RefLat, StationData.Elevation, StationData.X,
+                      StationData.Y, StationData.Z);
   Trefreshradar.SetEnabled(true);
 }
 

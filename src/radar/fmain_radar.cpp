@@ -7,9 +7,7 @@
 
 void TFmain1::IradarResize(TObject* /*Sender*/) { RadarDirty = true; }
 
-void TFmain1::BsaveClick(TObject* /*Sender*/) {
-  SaveViews("./" + StationData.Icao + ".txt");
-}
+void TFmain1::BsaveClick(TObject* /*Sender*/) { SaveViews("./" + StationData.Icao + ".txt"); }
 
 // Both copy in the same order, so that the boxes' change events come in a fixed order.
 void TFmain1::StoreLayerBoxes(view& preset) const {

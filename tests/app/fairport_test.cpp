@@ -32,8 +32,7 @@ TEST_F(StartDialog, FieldsStandWhereTheyBelongWithTheirDefaultsAndTabOrder) {
       {&d.Eportrepeat, 224, 124, 64, 9, "500"},
       {&d.Efgcomportout, 208, 168, 80, 6, "16660"},
       {&d.Efgcomport, 152, 196, 136, 5, "localhost:16661"},
-      {&d.EmetarUrl, 80, 256, 208, 11,
-       "tgftp.nws.noaa.gov/pub/data/observations/metar/stations/"},
+      {&d.EmetarUrl, 80, 256, 208, 11, "tgftp.nws.noaa.gov/pub/data/observations/metar/stations/"},
       {&d.EmetarPort, 80, 283, 62, 12, "80"},
       {&d.EmetarRepeat, 240, 283, 48, 13, "2"},
       {&d.EmetarAirport, 157, 307, 80, 14, "LKPR"},
@@ -57,13 +56,20 @@ TEST_F(StartDialog, FieldsStandWhereTheyBelongWithTheirDefaultsAndTabOrder) {
     int left, top;
     const char* caption;
   } labels[] = {
-      {&d.Label1, 24, 12, "Airport ICAO code:"}, {&d.Label2, 24, 44, "Callsign:"},
-      {&d.Label3, 24, 71, "MPChat nickname:"},   {&d.Label4, 24, 101, "Server:"},
-      {&d.Label5, 24, 128, "Port:"},             {&d.Label6, 149, 128, "Repeat (ms):"},
-      {&d.Label7, 24, 176, "FGCom server port:"}, {&d.Label8, 176, 176, "from"},
-      {&d.Label9, 136, 200, "to"},               {&d.Label10, 24, 236, "Weather info:"},
-      {&d.Label11, 24, 260, "Url:"},             {&d.Label12, 24, 289, "Port:"},
-      {&d.Label13, 149, 288, "Repeat (min):"},   {&d.Label14, 24, 312, "Metar from airpot:"},
+      {&d.Label1, 24, 12, "Airport ICAO code:"},
+      {&d.Label2, 24, 44, "Callsign:"},
+      {&d.Label3, 24, 71, "MPChat nickname:"},
+      {&d.Label4, 24, 101, "Server:"},
+      {&d.Label5, 24, 128, "Port:"},
+      {&d.Label6, 149, 128, "Repeat (ms):"},
+      {&d.Label7, 24, 176, "FGCom server port:"},
+      {&d.Label8, 176, 176, "from"},
+      {&d.Label9, 136, 200, "to"},
+      {&d.Label10, 24, 236, "Weather info:"},
+      {&d.Label11, 24, 260, "Url:"},
+      {&d.Label12, 24, 289, "Port:"},
+      {&d.Label13, 149, 288, "Repeat (min):"},
+      {&d.Label14, 24, 312, "Metar from airpot:"},
   };
   for (const auto& l : labels) {
     SCOPED_TRACE(l.caption);
@@ -88,8 +94,7 @@ TEST_F(StartDialog, TypingAnIcaoCodeGivesUpperCaseAndDerivesTheOtherFields) {
   EXPECT_EQ(d.ShowModal(), mrOk);
   EXPECT_TRUE(script.Unexpected().empty());
   EXPECT_EQ(seen, (std::vector<std::string>{"L L_TW L_TW L", "LK LK_TW LK_TW LK",
-                                             "LKP LKP_TW LKP_TW LKP",
-                                             "LKPR LKPR_TW LKPR_TW LKPR"}));
+                                            "LKP LKP_TW LKP_TW LKP", "LKPR LKPR_TW LKPR_TW LKPR"}));
   EXPECT_FALSE(d.Visible());
 }
 

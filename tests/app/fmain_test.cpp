@@ -33,9 +33,12 @@ TEST_F(MainWindow, TheSevenWindowsWithTheirCaptionsAndSizes) {
     const char* caption;
     int width, height;
   } windows[] = {
-      {Fmain1, "Radar", 960, 557},          {Frwys, "Runways", 275, 275},
-      {Fairportsel, "Select airport", 317, 390}, {Farchiv, "Chat Archive", 400, 302},
-      {Fabout, "About", 336, 180},          {Ffgcom, "FGcom settings", 283, 225},
+      {Fmain1, "Radar", 960, 557},
+      {Frwys, "Runways", 275, 275},
+      {Fairportsel, "Select airport", 317, 390},
+      {Farchiv, "Chat Archive", 400, 302},
+      {Fabout, "About", 336, 180},
+      {Ffgcom, "FGcom settings", 283, 225},
       {Fatis1, "Compose messages", 400, 319},
   };
   for (const auto& w : windows) {
@@ -56,12 +59,18 @@ TEST_F(MainWindow, TopBarControlsStandWhereTheyBelong) {
     const char* caption;
     int left, top, width, height;
   } places[] = {
-      {&m.Bview1, "1", 8, 1, 32, 25},        {&m.Bview5, "5", 136, 1, 32, 25},
-      {&m.CBshowcircles, "Dist", 168, 3, 47, 22}, {&m.BviewPlus, "+", 216, 1, 32, 25},
-      {&m.BviewMinus, "-", 248, 1, 32, 25},  {&m.BviewL, "L", 296, 1, 20, 25},
-      {&m.BviewO, "0", 392, 1, 20, 25},      {&m.CBostatniletiste, "OA", 488, 4, 41, 22},
-      {&m.CBnav, "NAV", 538, 4, 48, 22},     {&m.CBmarker, "M", 586, 4, 34, 22},
-      {&m.CBfix, "FIX", 621, 4, 43, 22},     {&m.CBfiximp, "i", 664, 4, 27, 22},
+      {&m.Bview1, "1", 8, 1, 32, 25},
+      {&m.Bview5, "5", 136, 1, 32, 25},
+      {&m.CBshowcircles, "Dist", 168, 3, 47, 22},
+      {&m.BviewPlus, "+", 216, 1, 32, 25},
+      {&m.BviewMinus, "-", 248, 1, 32, 25},
+      {&m.BviewL, "L", 296, 1, 20, 25},
+      {&m.BviewO, "0", 392, 1, 20, 25},
+      {&m.CBostatniletiste, "OA", 488, 4, 41, 22},
+      {&m.CBnav, "NAV", 538, 4, 48, 22},
+      {&m.CBmarker, "M", 586, 4, 34, 22},
+      {&m.CBfix, "FIX", 621, 4, 43, 22},
+      {&m.CBfiximp, "i", 664, 4, 27, 22},
   };
   for (const auto& p : places) {
     SCOPED_TRACE(p.caption);
@@ -106,42 +115,41 @@ TEST_F(MainWindow, MenusCarryEveryItemCaption) {
     for (const TMenuItem* i : items) out.push_back(i->Caption());
     return out;
   };
-  EXPECT_EQ(captions({&m.MenuItem1, &m.MenuItem3, &m.MenuItem4, &m.MenuItem6, &m.MenuItem5,
-                      &m.MenuItem8}),
-            (std::vector<std::string>{"System", "Radar", "Aircrafts", "Messages", "FGcom",
-                                      "Metar"}));
+  EXPECT_EQ(
+      captions(
+          {&m.MenuItem1, &m.MenuItem3, &m.MenuItem4, &m.MenuItem6, &m.MenuItem5, &m.MenuItem8}),
+      (std::vector<std::string>{"System", "Radar", "Aircrafts", "Messages", "FGcom", "Metar"}));
   EXPECT_EQ(captions({&m.MIquit, &m.MenuItem2, &m.MIabout}),
             (std::vector<std::string>{"Quit", "-------------------", "About..."}));
   EXPECT_EQ(captions({&m.MIzoom1, &m.MIzoom2, &m.MIzoom3, &m.MIzoom4, &m.MIzoom5}),
             (std::vector<std::string>{"Zoom 1 (F1)", "Zoom 2 (F2)", "Zoom 3 (F3)", "Zoom 4 (F4)",
                                       "Zoom 5 (F5)"}));
-  EXPECT_EQ(captions({&m.MImsgShowMy, &m.MImsgMarkReceived, &m.MImsgMarkControled,
-                      &m.MImsgMarkAll, &m.MImsgUnmarkAll, &m.MenuItem7, &m.MImsgArchive,
-                      &m.MImsgRepeatAll, &m.MImsgReloadShortcuts, &m.MenuItem13,
-                      &m.MImsgCompose, &m.MImsgAtism, &m.MImsgAtisi, &m.MImsgMetarf,
-                      &m.MImsgMetarw}),
-            (std::vector<std::string>{
-                "Show my messages", "Mark all received messages",
-                "Mark controled aircraft messages", "Mark all messages (F9)",
-                "Unmark all messages (F11)", "--------------------", "Show/hide archive",
-                "Repeat all messages", "Reload abbreviations", "--------------------",
-                "Compose ATIS message", "Insert ATIS metar (atism)", "Insert ATIS info (atisi)",
-                "Insert METAR full (metarf)", "Insert METAR wind (metarw)"}));
+  EXPECT_EQ(
+      captions({&m.MImsgShowMy, &m.MImsgMarkReceived, &m.MImsgMarkControled, &m.MImsgMarkAll,
+                &m.MImsgUnmarkAll, &m.MenuItem7, &m.MImsgArchive, &m.MImsgRepeatAll,
+                &m.MImsgReloadShortcuts, &m.MenuItem13, &m.MImsgCompose, &m.MImsgAtism,
+                &m.MImsgAtisi, &m.MImsgMetarf, &m.MImsgMetarw}),
+      (std::vector<std::string>{
+          "Show my messages", "Mark all received messages", "Mark controled aircraft messages",
+          "Mark all messages (F9)", "Unmark all messages (F11)", "--------------------",
+          "Show/hide archive", "Repeat all messages", "Reload abbreviations",
+          "--------------------", "Compose ATIS message", "Insert ATIS metar (atism)",
+          "Insert ATIS info (atisi)", "Insert METAR full (metarf)", "Insert METAR wind (metarw)"}));
   EXPECT_EQ(captions({&m.MIfgcomSettings}), (std::vector<std::string>{"Freq. settings..."}));
-  EXPECT_EQ(captions({&m.MImetarOnoff, &m.MImetarGet, &m.MenuItem12, &m.MImetarMetar,
-                      &m.MImetarView, &m.MImetarAtis, &m.MImetarWind}),
-            (std::vector<std::string>{"Get metar info on/off", "Get metar info now",
-                                      "-------------------", "Show last metar...",
-                                      "Show weather info...", "Insert ATIS into message",
-                                      "Insert wind into message"}));
+  EXPECT_EQ(
+      captions({&m.MImetarOnoff, &m.MImetarGet, &m.MenuItem12, &m.MImetarMetar, &m.MImetarView,
+                &m.MImetarAtis, &m.MImetarWind}),
+      (std::vector<std::string>{"Get metar info on/off", "Get metar info now",
+                                "-------------------", "Show last metar...", "Show weather info...",
+                                "Insert ATIS into message", "Insert wind into message"}));
   // The mirrors of the three chat switches start as their boxes do.
   EXPECT_TRUE(m.MImsgShowMy.Checked());
   EXPECT_FALSE(m.MImsgMarkReceived.Checked());
   EXPECT_TRUE(m.MImsgMarkControled.Checked());
-  EXPECT_EQ(captions({&m.MPpilotMIrepeat, &m.MPpilotMIseparator, &m.MPpilotMIdisable,
-                      &m.MPpilotMIenable}),
-            (std::vector<std::string>{"Repeat message", "---------", "Disable chat",
-                                      "Enable chat"}));
+  EXPECT_EQ(
+      captions(
+          {&m.MPpilotMIrepeat, &m.MPpilotMIseparator, &m.MPpilotMIdisable, &m.MPpilotMIenable}),
+      (std::vector<std::string>{"Repeat message", "---------", "Disable chat", "Enable chat"}));
 }
 
 TEST_F(MainWindow, AboutShowsTheAboutBoxModallyWithItsFiveLabels) {
@@ -189,8 +197,8 @@ TEST_F(MainWindow, ClosingAnyOtherWindowOnlyHidesIt) {
 }
 
 TEST_F(MainWindow, EachLayerBoxOnlyRaisesRadarDirty) {
-  TCheckBox* boxes[] = {&m.CBshowcircles, &m.CBostatniletiste, &m.CBnav,
-                        &m.CBmarker,      &m.CBfix,            &m.CBfiximp};
+  TCheckBox* boxes[] = {&m.CBshowcircles, &m.CBostatniletiste, &m.CBnav, &m.CBmarker,
+                        &m.CBfix,         &m.CBfiximp};
   for (TCheckBox* box : boxes) {
     SCOPED_TRACE(box->Caption());
     for (bool state : {true, false}) {
@@ -285,10 +293,9 @@ TEST_F(MainWindow, SaveWritesThePresetFileOfTheAirport) {
   m.Bsave.Click();
   ASSERT_TRUE(dir.Exists("LKPR.txt"));
   const std::string text = dir.Read("LKPR.txt");
-  EXPECT_EQ(text.rfind(
-                "Disp1X=0.000000\nDisp1Y=0.000000\nDisp1scX=0.200000\nDisp1scY=0.200000\n"
-                "Disp1dst=F\nDisp1fix=F\nDisp1mkr=T\n",
-                0),
+  EXPECT_EQ(text.rfind("Disp1X=0.000000\nDisp1Y=0.000000\nDisp1scX=0.200000\nDisp1scY=0.200000\n"
+                       "Disp1dst=F\nDisp1fix=F\nDisp1mkr=T\n",
+                       0),
             0u)
       << text;
   // An airport code that makes no valid file name is skipped without a message.

@@ -37,12 +37,21 @@ dialog=$(wait_window "Select airport")
 # The OK button, 213, 360, 75 × 25 in the dialog's client area.
 xdotool mousemove --window "$dialog" 250 372 click 1
 
+# OK takes the dialog away and the start-up goes on with the sample data.
+for _ in $(seq 100); do
+  [ -z "$(xdotool search --onlyvisible --name '^Select airport$' 2>/dev/null || true)" ] && break
+  sleep 0.1
+done
+if [ -n "$(xdotool search --onlyvisible --name '^Select airport$' 2>/dev/null || true)" ]; then
+  echo "OK did not close the start dialog" >&2
+  exit 1
+fi
 main=$(wait_window "Radar")
 sleep 0.5
-# The first menu of the bar is "System", its first item "Quit".
+# The first menu of the bar is "System", its first item "Quit" right under it.
 xdotool mousemove --window "$main" 25 10 click 1
 sleep 0.5
-xdotool key --clearmodifiers Return || true
+xdotool mousemove --window "$main" 40 37 click 1
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1

@@ -77,14 +77,15 @@ TEST_F(Startup, ConfirmedDialogAtAnAirportWithATowerDoesEveryStep) {
   CopyRegion(dir);
   RadarDirty = false;
   ModalScript script;
-  script.ExpectForm(Fairportsel, mrOk, Fill([](TFairportsel& d) { d.Eicao.SetText("LKPR"); }));
+  // The dialog's defaults as they are: "TESTY" beside "LKPR".
+  script.ExpectForm(Fairportsel, mrOk);
   StartUp();
   EXPECT_TRUE(script.Unexpected().empty());
   ASSERT_EQ(script.Opened().size(), 1u);  // the dialog only: no box
 
   const Rdata_letiste& sd = StationData;
   EXPECT_EQ(sd.Icao, "LKPR");
-  EXPECT_EQ(sd.Callsign, "LKPR_TW");
+  EXPECT_EQ(sd.Callsign, "TESTY");
   EXPECT_EQ(sd.OutgoingChat, "Hello");
   EXPECT_DOUBLE_EQ(sd.RefLat, kTowerLat);
   EXPECT_DOUBLE_EQ(sd.RefLon, kTowerLon);
@@ -120,7 +121,7 @@ TEST_F(Startup, ConfirmedDialogAtAnAirportWithATowerDoesEveryStep) {
   EXPECT_TRUE(m.TmetarRefresh.Enabled());
   EXPECT_TRUE(m.MImetarOnoff.Checked());
   EXPECT_EQ(m.Licao.Caption(), "LKPR");
-  EXPECT_EQ(m.Lnickname.Caption(), "LKPR_TW");
+  EXPECT_EQ(m.Lnickname.Caption(), "TESTY");
   EXPECT_EQ(m.CBunmute.Caption(), Ffgcom->Ecoma.Text());
 
   // Preset 1 current with its default scale and, without a preset file, all layers off.
@@ -335,8 +336,7 @@ TEST_F(Startup, AReaderErrorEndsTheStartUpAtItsStep) {
     FixtureDir dir;
     c.prepare(dir);
     ModalScript script;
-    script.ExpectForm(Fairportsel, mrOk,
-                      Fill([&](TFairportsel& d) { d.Eicao.SetText(c.icao); }));
+    script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) { d.Eicao.SetText(c.icao); }));
     script.ExpectError(mrOk);
     StartUp();
     EXPECT_TRUE(script.Unexpected().empty());

@@ -140,8 +140,11 @@ bool RunMainLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds
 namespace {
 
 void SendKeyval(TControl& control, unsigned keyval) {
-  gtk_widget_grab_focus(control.Widget());
-  Application.ProcessMessages();
+  // Grabbing the focus selects an edit's whole text, so it is grabbed only once.
+  if (!gtk_widget_is_focus(control.Widget())) {
+    gtk_widget_grab_focus(control.Widget());
+    Application.ProcessMessages();
+  }
   gtk_test_widget_send_key(control.Widget(), keyval, static_cast<GdkModifierType>(0));
   Application.ProcessMessages();
 }

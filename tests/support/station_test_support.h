@@ -95,7 +95,8 @@ class FixtureDir {
 };
 
 // Types the text into the control (an edit) as the keyboard would, key by key, after giving
-// it the focus; the key events go through GTK as a user's do.
+// it the focus when it has none (which selects its text, as a click of the Tab key does);
+// the key events go through GTK as a user's do.
 void TypeText(TControl& control, const std::string& text);
 // One key press and release (VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK) sent the same way.
 void SendKey(TControl& control, Word key);
