@@ -407,8 +407,12 @@ class Station:
 
     def edit_text(self, window, x, y):
         """What an edit at x, y shows: a triple click selects it all, PRIMARY gives it."""
+        # Apart from any click before it, or the toolkit counts that one in.
+        time.sleep(0.4)
         self.click(window, x, y, repeat=3)
-        text, _ = self.x.primary_text()
+        # The station answers once it is back in its main loop (a start-up reading the
+        # navigation data keeps it away for a while).
+        text, _ = self.x.primary_text(timeout=10)
         return text
 
     def screenshot(self, path):
@@ -448,8 +452,10 @@ class Station:
         shutil.rmtree(self.workdir, ignore_errors=True)
 
 
-def start_on_line(station, relay_port, log=print):
-    """The start dialog with the relay 127.0.0.1:relay_port, OK, and "On-line" ticked."""
+def start_on_line(station, relay_port, log=print, before_online=None):
+    """The start dialog with the relay 127.0.0.1:relay_port, OK, and "On-line" ticked.
+
+    before_online(main window) runs between the start-up and the tick."""
     dialog = station.window("Select airport")
     # Without a window manager the keyboard follows the pointer unless a window holds the
     # focus: keep the pointer over the dialog, on a label, and give the dialog the focus
@@ -474,6 +480,8 @@ def start_on_line(station, relay_port, log=print):
     station.click(dialog, 213 + 37, 360 + 12)
     station.gone("Select airport")
     main = station.find_main()
+    if before_online is not None:
+        before_online(main)
     # "On-line", a check box at 758, 3, 70 x 22 of the main window's client area.
     station.click(main, 758 + 30, 3 + 11)
     return main
