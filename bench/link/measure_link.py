@@ -156,23 +156,33 @@ def session(args, relay_args, body):
 
 def load_run(station, main, relay, station_port):
     listed = read_counter(station, main, str(AIRCRAFT), timeout=10)
-    # Reading the counter clicked it, which empties the list until the next tick.
-    time.sleep(1.2)
+    # Reading the counter clicked it, which empties the list: the next tick lists all the
+    # pilots anew. Meanwhile, how long the main loop is away at most.
+    stall = 0.0
+    until = time.monotonic() + 1.5
+    while time.monotonic() < until:
+        _, took = station.x.primary_text(timeout=2.0)
+        stall = max(stall, took if took is not None else 2.0)
+        time.sleep(0.005)
     select_first_pilot(station, main, timeout=5)
     time.sleep(2.0)
     ticks = TickWatch(station)
     ticks.start()
     rss = []
+    drops0 = udp_drops(station_port)
     cpu0, wall0 = station.cpu_seconds(), time.monotonic()
     while time.monotonic() - wall0 < LOAD_SECONDS:
         rss.append(station.rss_kib())
         time.sleep(0.5)
     cpu1, wall1 = station.cpu_seconds(), time.monotonic()
+    drops1 = udp_drops(station_port)
     ticks.stop()
+    # The screenshot grabs the X server, which holds the station up: after the figures.
     station.screenshot(os.path.join(args_global.out, "measure_link_load.png"))
     return {"listed": listed, "cpu": (cpu1 - cpu0) / (wall1 - wall0), "wall": wall1 - wall0,
             "cpu_seconds": cpu1 - cpu0, "rss": rss, "ticks": ticks.intervals_ms(),
-            "drops": udp_drops(station_port)}
+            "drops_before": drops0, "drops": drops1 - drops0,
+            "stall_ms": stall * 1000}
 
 
 def flood_run(station, main, relay, station_port):
@@ -201,8 +211,12 @@ def flood_run(station, main, relay, station_port):
             "latencies": latencies, "unanswered": unanswered, "rss": rss, "drops": drops}
 
 
-def show(label, value, aim, ok):
-    print("  %-44s %-26s aim: %-26s %s" % (label, value, aim, "ok" if ok else "MISSED"))
+def show(label, value, aim=None, ok=None):
+    """One figure; with its aim and whether it was met, or alone when it is for information."""
+    if aim is None:
+        print("  %-48s %s" % (label, value))
+        return True
+    print("  %-48s %-28s aim: %-28s %s" % (label, value, aim, "ok" if ok else "MISSED"))
     return ok
 
 
@@ -227,9 +241,14 @@ def report(load, flood):
     ok &= show("pilots listed", load["listed"], str(AIRCRAFT), load["listed"] == str(AIRCRAFT))
     ok &= tick_line("housekeeping tick intervals", load["ticks"])
     relay = load["relay"]
-    show("datagrams from the station", "%s, every %s ms" % (
-        relay.get("received"), relay.get("interval_ms_mean")), "every 500 ms", True)
-    show("kernel drops on the station's socket", load["drops"], "0", load["drops"] == 0)
+    show("datagrams from the station", "%s, every %s ms on average" % (
+        relay.get("received"), relay.get("interval_ms_mean")))
+    show("datagrams the kernel dropped: before / in it", "%d / %d" % (load["drops_before"],
+                                                                       load["drops"]))
+    show("longest stall while a tick lists %d pilots anew" % AIRCRAFT,
+         "%.0f ms" % load["stall_ms"])
+    show("station CPU seconds over the window", "%.2f s in %.1f s" % (load["cpu_seconds"],
+                                                                       load["wall"]))
 
     print()
     print("flood: %d aircraft x %d datagrams/s + %d datagrams/s, %d s"
@@ -237,7 +256,7 @@ def report(load, flood):
     relay = flood["relay"]
     show("sent: positions / valid / malformed / oversized", "%s / %s / %s / %s" % (
         relay.get("sent_positions"), relay.get("flood_valid"), relay.get("flood_malformed"),
-        relay.get("flood_oversized")), "", True)
+        relay.get("flood_oversized")))
     ok &= tick_line("housekeeping tick intervals", flood["ticks"])
     lat = flood["latencies"]
     if lat:
@@ -245,15 +264,14 @@ def report(load, flood):
         p99 = lat_sorted[min(len(lat_sorted) - 1, int(len(lat_sorted) * 0.99))]
         ok &= show("main loop answer: median / p99 / max", "%.1f / %.1f / %.1f ms" % (
             statistics.median(lat), p99, max(lat)), "max < 100 ms", max(lat) < 100)
-    ok &= show("X requests left unanswered (1 s)", flood["unanswered"], "0",
+    ok &= show("X requests unanswered within 1 s", flood["unanswered"], "0",
                flood["unanswered"] == 0)
     ok &= show("pilots listed after the flood", flood["listed"], str(AIRCRAFT),
                flood["listed"] == str(AIRCRAFT))
-    show("station CPU during the flood", "%.1f %% of one core" % (flood["cpu"] * 100), "", True)
-    show("kernel drops on the station's socket", flood["drops"], "", True)
+    show("station CPU during the flood", "%.1f %% of one core" % (flood["cpu"] * 100))
+    show("datagrams the kernel dropped for the station", flood["drops"])
     rss = flood["rss"]
-    show("VmRSS first / max / last", "%d / %d / %d KiB" % (rss[0], max(rss), rss[-1]), "",
-         True)
+    show("VmRSS first / max / last", "%d / %d / %d KiB" % (rss[0], max(rss), rss[-1]))
     for name, run in (("load", load), ("flood", flood)):
         ok &= show("exit status after Quit (%s)" % name, run["exit_status"], "0",
                    run["exit_status"] == 0)
