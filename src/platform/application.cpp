@@ -231,6 +231,12 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
 }
 
 void TApplication::ShowException(const std::string& message) {
+  // One error dialog at a time: a handler that fails on every tick of its timer
+  // would otherwise open a new dialog inside the last one's loop, without end.
+  // Its failures while the dialog is open end the handler and are not shown again.
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
   int result = mrOk;
   if (!initialized_) {
     std::fprintf(stderr, "Error: %s\n", message.c_str());
@@ -241,6 +247,7 @@ void TApplication::ShowException(const std::string& message) {
     RunModal(ModalRequest{ModalRequest::ErrorDialog, nullptr, message, "Error"}, box, result);
     gtk_widget_destroy(box);
   }
+  showing = false;
   if (result == mrCancel) {
     exitCode_ = 1;
     Terminate();

@@ -39,7 +39,8 @@ class TApplication {
   int MessageBox(const std::string& text, const std::string& caption);
 
   // The standard error dialog: the message, OK to go on, Cancel to end the program
-  // (Terminate, with ExitCode 1). Its close box goes on, as OK does.
+  // (Terminate, with ExitCode 1). Its close box goes on, as OK does. While it is
+  // open, further errors end their handlers without a second dialog.
   void ShowException(const std::string& message);
 
   // Test hook: told when a modal window, message box or error dialog opens, from

@@ -184,6 +184,7 @@ class TForm : public TWinControl {
   bool modal_ = false;
   int modalResult_ = mrNone;
   bool active_ = false;
+  bool placed_ = false;  // given a position on the screen: a modal showing keeps it
   unsigned activateSource_ = 0;
   TBorderStyle borderStyle_ = bsSizeable;
   TMainMenu* menu_ = nullptr;

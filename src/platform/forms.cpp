@@ -94,6 +94,7 @@ void TForm::SetClientSize(int width, int height) {
 
 void TForm::ApplyBounds() {
   gtk_window_move(GTK_WINDOW(widget_), left_, top_);
+  placed_ = true;
   if (width_ > 0 && height_ > 0) {
     ClientResized(width_, height_);
     ApplyWindowSize();
@@ -212,7 +213,7 @@ int TForm::ShowModal() {
   TForm* main = Application.MainForm();
   if (main != nullptr && main != this) {
     gtk_window_set_transient_for(window, GTK_WINDOW(main->widget_));
-    gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
+    if (!placed_) gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
   }
   gtk_window_set_modal(window, TRUE);
   TForm* before = nullptr;  // the form that was active: it is active again afterwards

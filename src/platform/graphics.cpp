@@ -144,7 +144,13 @@ void ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32
   for (int64_t i = lo; i <= hi; ++i) {
     if (!PatternOn(style, i)) continue;
     int64_t major = major0 + dir * i;
-    int64_t minor = minor0 + FloorDiv(2 * i * minorDelta + steps, 2 * steps);
+    int64_t minor;
+    if (steps < (int64_t{1} << 30)) {
+      minor = minor0 + FloorDiv(2 * i * minorDelta + steps, 2 * steps);
+    } else {  // ends more than a billion pixels apart: the exact product would overflow
+      long double t = (2.0L * i * minorDelta + steps) / (2.0L * steps);
+      minor = minor0 + static_cast<int64_t>(std::floor(t));
+    }
     if (xMajor) {
       px.Put(major, minor, value);
     } else {
@@ -183,46 +189,48 @@ void Normalize(int& a, int& b) {
 // columns, which together leave no gap. Only the columns and rows inside the
 // bitmap (width w, height h) are worked out, so a huge ring costs no more than
 // the bitmap's size.
+// Coordinates are 64-bit here: a box far off the bitmap must not overflow.
+using Point64 = std::pair<int64_t, int64_t>;
 struct EllipseShape {
-  std::vector<std::pair<int, int>> outline;  // in order around the centre, each pixel once
-  int firstRow = 0;
-  std::vector<std::pair<int, int>> rowSpan;  // per row firstRow + k: first and last column
+  std::vector<Point64> outline;  // in order around the centre, each pixel once
+  int64_t firstRow = 0;
+  std::vector<Point64> rowSpan;  // per row firstRow + k: first and last column
 };
 
-EllipseShape MakeEllipse(int x1, int y1, int xl, int yl, int w, int h) {
+EllipseShape MakeEllipse(int64_t x1, int64_t y1, int64_t xl, int64_t yl, int64_t w, int64_t h) {
   EllipseShape e;
-  double a = (xl - x1) / 2.0, b = (yl - y1) / 2.0;
-  double cx = (x1 + xl) / 2.0, cy = (y1 + yl) / 2.0;
-  int rowFrom = std::max(y1, 0), rowTo = std::min(yl, h - 1);
-  int colFrom = std::max(x1, 0), colTo = std::min(xl, w - 1);
+  double a = static_cast<double>(xl - x1) / 2.0, b = static_cast<double>(yl - y1) / 2.0;
+  double cx = static_cast<double>(x1 + xl) / 2.0, cy = static_cast<double>(y1 + yl) / 2.0;
+  int64_t rowFrom = std::max<int64_t>(y1, 0), rowTo = std::min(yl, h - 1);
+  int64_t colFrom = std::max<int64_t>(x1, 0), colTo = std::min(xl, w - 1);
   e.firstRow = rowFrom;
-  for (int j = rowFrom; j <= rowTo; ++j) {
-    int left = x1;
+  for (int64_t j = rowFrom; j <= rowTo; ++j) {
+    int64_t left = x1;
     if (b > 0) {
       double s = (j - cy) / b;
       double dx = a * std::sqrt(std::max(0.0, 1.0 - s * s));
-      left = static_cast<int>(std::floor(cx - dx + 0.5));
+      left = static_cast<int64_t>(std::floor(cx - dx + 0.5));
     }
     left = std::clamp(left, x1, xl);
-    int right = x1 + xl - left;
+    int64_t right = x1 + xl - left;
     if (right < left) std::swap(left, right);
     e.rowSpan.push_back({left, right});
     e.outline.push_back({left, j});
     e.outline.push_back({right, j});
   }
-  for (int i = colFrom; i <= colTo; ++i) {
-    int top = y1;
+  for (int64_t i = colFrom; i <= colTo; ++i) {
+    int64_t top = y1;
     if (a > 0) {
       double t = (i - cx) / a;
       double dy = b * std::sqrt(std::max(0.0, 1.0 - t * t));
-      top = static_cast<int>(std::floor(cy - dy + 0.5));
+      top = static_cast<int64_t>(std::floor(cy - dy + 0.5));
     }
     top = std::clamp(top, y1, yl);
-    int bottom = y1 + yl - top;
+    int64_t bottom = y1 + yl - top;
     e.outline.push_back({i, top});
     e.outline.push_back({i, bottom});
   }
-  std::vector<std::pair<double, std::pair<int, int>>> keyed;
+  std::vector<std::pair<double, Point64>> keyed;
   keyed.reserve(e.outline.size());
   for (const auto& p : e.outline) keyed.push_back({std::atan2(p.second - cy, p.first - cx), p});
   std::sort(keyed.begin(), keyed.end());
@@ -308,7 +316,8 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   }
   if (Pen.Width > 1 && Pen.Style != psClear) {
     StrokeWide(surface, Pen, [&](cairo_t* cr, double) {
-      cairo_rectangle(cr, x1 + 0.5, y1 + 0.5, xl - x1, yl - y1);
+      cairo_rectangle(cr, x1 + 0.5, y1 + 0.5, static_cast<double>(xl) - x1,
+                      static_cast<double>(yl) - y1);
     });
   }
   owner_->Changed();
@@ -341,7 +350,7 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
       uint32_t fill = NativePixel(Brush.Color);
       for (size_t k = 0; k < shape.rowSpan.size(); ++k) {
         px.Span(shape.rowSpan[k].first, shape.rowSpan[k].second,
-                shape.firstRow + static_cast<int>(k), fill);
+                shape.firstRow + static_cast<int64_t>(k), fill);
       }
     }
     if (Pen.Width <= 1 && Pen.Style != psClear) {
@@ -355,9 +364,10 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   }
   if (Pen.Width > 1 && Pen.Style != psClear) {
     StrokeWide(surface, Pen, [&](cairo_t* cr, double) {
-      double rx = (xl - x1) / 2.0, ry = (yl - y1) / 2.0;
+      double rx = (static_cast<double>(xl) - x1) / 2.0, ry = (static_cast<double>(yl) - y1) / 2.0;
       cairo_save(cr);
-      cairo_translate(cr, (x1 + x2) / 2.0, (y1 + y2) / 2.0);
+      cairo_translate(cr, (static_cast<double>(x1) + x2) / 2.0,
+                      (static_cast<double>(y1) + y2) / 2.0);
       cairo_scale(cr, std::max(rx, 0.5), std::max(ry, 0.5));
       cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
       cairo_restore(cr);

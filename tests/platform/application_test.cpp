@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -170,21 +171,27 @@ TEST_F(AppTest, AnExceptionEndsItsHandlerAndTheErrorDialogShowsItsMessage) {
   EXPECT_EQ(requests.size(), 2u);
 }
 
-TEST_F(AppTest, TimerTicksGoThroughTheGuard) {
+TEST_F(AppTest, TimerTicksGoThroughTheGuardAndErrorDialogsDoNotPileUp) {
   TTimer timer;
   timer.SetInterval(10);
-  int ticks = 0, errors = 0;
+  int ticks = 0, errors = 0, deepest = 0;
   timer.OnTimer = [&](TObject*) {
     ++ticks;
+    deepest = std::max(deepest, Application.ModalDepth());
+    if (ticks == 8) Application.CloseModal(mrOk);  // the first dialog answered late
+    if (ticks == 12) {
+      timer.SetEnabled(false);
+      Application.CloseModal(mrOk);
+      return;
+    }
     throw ListIndexError(7);
   };
   Application.OnModal = [&](const ModalRequest& r) {
     if (r.kind == ModalRequest::ErrorDialog) ++errors;
-    Application.CloseModal(mrOk);
   };
-  ASSERT_TRUE(PumpUntil([&] { return ticks >= 3; }));
-  timer.SetEnabled(false);
-  EXPECT_GE(errors, 2);
+  ASSERT_TRUE(PumpUntil([&] { return !timer.Enabled() && Application.ModalDepth() == 0; }));
+  EXPECT_EQ(errors, 2);  // the first failure, then the first one after the answer
+  EXPECT_EQ(deepest, 1);
 }
 
 TEST_F(AppTest, CancelInTheErrorDialogEndsTheProgram) {

@@ -188,6 +188,25 @@ TEST_F(CanvasTest, EllipseOutlineInsideTheBoxClosedAndSymmetric) {
   for (const Pixel& p : PixelsOf(bmp, clRed)) EXPECT_TRUE(p.first >= 1 && p.first <= 3) << p.first;
 }
 
+TEST_F(CanvasTest, ShapesFarBeyondTheBitmapDrawTheirVisiblePart) {
+  bmp.Canvas().Pen.Color = clWhite;
+  bmp.Canvas().Brush.Style = bsClear;
+  bmp.Canvas().Rectangle(-2000000000, 2, 2000000000, 8);
+  PixelSet rows = Span(0, 2, 19, 2);
+  PixelSet bottom = Span(0, 7, 19, 7);
+  rows.insert(bottom.begin(), bottom.end());
+  EXPECT_EQ(PixelsOf(bmp, clWhite), rows);
+  bmp.Canvas().Line(-2000000000, -2000000000, 2000000000,
+                    2000000000);  // through (0, 0) .. (19, 19)
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 10), clWhite);
+  bmp.Canvas().Ellipse(-2000000000, -2000000000, 2000000000, 2000000000);  // a ring around it all
+  bmp.Canvas().Ellipse(-3000, 10, 3000, 2000000000);
+  bmp.Canvas().Pen.Width = 3;
+  bmp.Canvas().Ellipse(-2000000000, 0, 2000000000, 20);
+  bmp.Canvas().Rectangle(-2000000000, 0, 2000000000, 20);
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 0), clWhite);
+}
+
 TEST_F(CanvasTest, WideLineHasFlatEnds) {
   bmp.Canvas().Pen.Color = 0x707070;
   bmp.Canvas().Pen.Width = 3;
