@@ -295,6 +295,7 @@ def main():
             print("no %s: build first (see the top of this script)" % path)
             return 1
 
+    xsession.stop_on_signals()
     server = xsession.PrivateServer()
     os.environ["DISPLAY"] = server.display
     try:

@@ -119,6 +119,7 @@ def main():
     parser.add_argument("--sample", required=True)
     parser.add_argument("--shot", required=True)
     args = parser.parse_args()
+    xsession.stop_on_signals()
     server = xsession.use_display(1024, 640)
     try:
         run(args)

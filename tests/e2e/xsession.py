@@ -20,6 +20,23 @@ class Failure(Exception):
     """A step of the session did not come about in time."""
 
 
+_libc = ctypes.CDLL(ctypes.util.find_library("c") or "libc.so.6", use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    """Run in each child before it starts: a session killed outright leaves no child."""
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
+
+
+def stop_on_signals():
+    """SIGTERM and SIGINT end the session through its clean-up, like a failure."""
+    def stop(number, _frame):
+        raise Failure("stopped by signal %d" % number)
+    signal.signal(signal.SIGTERM, stop)
+    signal.signal(signal.SIGINT, stop)
+
+
 def wait_until(what, probe, timeout, step=0.05):
     """Calls probe() until it returns something true; raises Failure after timeout seconds."""
     deadline = time.monotonic() + timeout
@@ -213,7 +230,8 @@ class PrivateServer:
         self._proc = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
              "%dx%dx24" % (width, height), "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            preexec_fn=_die_with_parent)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 10
@@ -271,7 +289,8 @@ class Relaygen:
 
     def __init__(self, path, *args):
         self.proc = subprocess.Popen([path, "--port", "0"] + [str(a) for a in args],
-                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     preexec_fn=_die_with_parent)
         self._fd = self.proc.stdout.fileno()
         os.set_blocking(self._fd, False)
         self.lines = []
@@ -344,9 +363,15 @@ class Station:
             shutil.copy(os.path.join(sample_dir, name), self.workdir)
         self.log_path = log_path or os.path.join(self.workdir, "radar.log")
         self._log = open(self.log_path, "w")
-        self.proc = subprocess.Popen([os.path.abspath(radar)], cwd=self.workdir, env=env, stdout=self._log,
-                                     stderr=subprocess.STDOUT)
-        self.x = Display()
+        self.proc = subprocess.Popen([os.path.abspath(radar)], cwd=self.workdir, env=env,
+                                     stdout=self._log, stderr=subprocess.STDOUT,
+                                     preexec_fn=_die_with_parent)
+        self.x = None
+        try:
+            self.x = Display()
+        except Failure:
+            self.stop()
+            raise
         self.main = None
         self.menu_height = 0
 
@@ -447,7 +472,8 @@ class Station:
 
     def stop(self):
         stop_process(self.proc)
-        self.x.close()
+        if self.x is not None:
+            self.x.close()
         self._log.close()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
