@@ -50,9 +50,13 @@ def wait_until(what, probe, timeout, step=0.05):
 
 
 def xdotool(*args, timeout=10):
-    """Runs one xdotool command; returns its output lines."""
+    """Runs one xdotool command; returns the words it printed. A search that finds nothing
+    prints nothing; any other command that fails is a Failure."""
     out = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True,
                          text=True, timeout=timeout)
+    if out.returncode != 0 and args[0] != "search":
+        raise Failure("xdotool %s: %s" % (" ".join(str(a) for a in args),
+                                          out.stderr.strip() or out.returncode))
     return out.stdout.split()
 
 
@@ -65,20 +69,20 @@ class _XImage(ctypes.Structure):
                 ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
 
 
-class _XClientMessage(ctypes.Structure):
+class _XSelectionEvent(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
                 ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+                ("requestor", ctypes.c_ulong), ("selection", ctypes.c_ulong),
+                ("target", ctypes.c_ulong), ("property", ctypes.c_ulong),
+                ("time", ctypes.c_ulong)]
 
 
 class _XEvent(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("client", _XClientMessage),
+    _fields_ = [("type", ctypes.c_int), ("selection", _XSelectionEvent),
                 ("pad", ctypes.c_long * 24)]
 
 
 _SELECTION_NOTIFY = 31
-_CLIENT_MESSAGE = 33
 _ZPIXMAP = 2
 _ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
 
@@ -102,7 +106,6 @@ class Display:
         x.XPending.argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
         x.XFlush.argtypes = [ctypes.c_void_p]
-        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x.XGetWindowProperty.argtypes = [
             ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
             ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
@@ -113,8 +116,6 @@ class Display:
         x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                                 ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
-        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                                 ctypes.POINTER(_XEvent)]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self._x = x
         self._dpy = x.XOpenDisplay(None)
@@ -125,7 +126,10 @@ class Display:
         self._win = x.XCreateSimpleWindow(self._dpy, self._root, 0, 0, 1, 1, 0, 0, 0)
         self._primary = self._atom("PRIMARY")
         self._utf8 = self._atom("UTF8_STRING")
-        self._property = self._atom("RADAR_SESSION_SELECTION")
+        # Requests take turns over a few properties, so that the late answer to a request
+        # that timed out is not taken for the answer to the next one.
+        self._properties = [self._atom("RADAR_SESSION_SELECTION_%d" % i) for i in range(16)]
+        self._requests = 0
 
     def _atom(self, name):
         return self._x.XInternAtom(self._dpy, name.encode(), 0)
@@ -136,34 +140,38 @@ class Display:
             self._dpy = None
 
     def primary_text(self, timeout=2.0):
-        """The text of the PRIMARY selection, or None when nobody answers in time.
-
-        The owner, the station's main loop, has to answer the request; returns (text,
-        seconds the answer took)."""
+        """(text of the PRIMARY selection, seconds the answer took); (None, None) when
+        nobody answers in time. The owner, the station's main loop, has to answer."""
         x = self._x
+        prop = self._properties[self._requests % len(self._properties)]
+        self._requests += 1
         start = time.monotonic()
-        x.XConvertSelection(self._dpy, self._primary, self._utf8, self._property, self._win, 0)
+        x.XConvertSelection(self._dpy, self._primary, self._utf8, prop, self._win, 0)
         x.XFlush(self._dpy)
         event = _XEvent()
         deadline = start + timeout
         while True:
             while x.XPending(self._dpy):
                 x.XNextEvent(self._dpy, ctypes.byref(event))
-                if event.type == _SELECTION_NOTIFY:
-                    took = time.monotonic() - start
-                    return self._take_property(), took
+                if event.type != _SELECTION_NOTIFY:
+                    continue
+                answered = event.selection.property
+                if answered == prop:
+                    return self._take_property(prop), time.monotonic() - start
+                if answered == 0:  # refused: nobody owns PRIMARY, or not as text
+                    return None, time.monotonic() - start
             if time.monotonic() >= deadline:
                 return None, None
             time.sleep(0.001)
 
-    def _take_property(self):
+    def _take_property(self, prop):
         kind = ctypes.c_ulong()
         fmt = ctypes.c_int()
         count = ctypes.c_ulong()
         after = ctypes.c_ulong()
         data = ctypes.c_void_p()
         status = self._x.XGetWindowProperty(
-            self._dpy, self._win, self._property, 0, 4096, 1, 0, ctypes.byref(kind),
+            self._dpy, self._win, prop, 0, 4096, 1, 0, ctypes.byref(kind),
             ctypes.byref(fmt), ctypes.byref(count), ctypes.byref(after), ctypes.byref(data))
         if status != 0 or not data.value:
             return None
@@ -191,17 +199,6 @@ class Display:
         finally:
             self._x.XDestroyImage(image)
 
-    def ask_to_close(self, window):
-        """Asks a window to close as a window manager's close button does."""
-        event = _XEvent()
-        event.client.type = _CLIENT_MESSAGE
-        event.client.window = window
-        event.client.message_type = self._atom("WM_PROTOCOLS")
-        event.client.format = 32
-        event.client.data[0] = self._atom("WM_DELETE_WINDOW")
-        event.client.data[1] = 0
-        self._x.XSendEvent(self._dpy, window, 0, 0, ctypes.byref(event))
-        self._x.XFlush(self._dpy)
 
 
 def screen_format():
