@@ -39,6 +39,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
+# The source tree stays as checked out: no byte-code cache beside the helper.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import xsession  # noqa: E402
 from xsession import Failure  # noqa: E402

@@ -17,6 +17,8 @@ import os
 import sys
 import time
 
+# The source tree stays as checked out: no byte-code cache beside the helper.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
 from xsession import Failure  # noqa: E402
