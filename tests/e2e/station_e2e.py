@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""The built station as a new user runs it: on-line against relaygen, two pilots, Quit.
+
+In a fresh working directory holding the sample data: the start dialog gets the relay
+127.0.0.1 and relaygen's port, OK, "On-line" is ticked; relaygen must then receive the
+station's own position datagrams every 500 ms while it sends the datagrams of two pilots,
+which the pilots list must show. A screenshot is left beside the test's build files, then
+"System" -> "Quit" must end the program with status 0.
+
+usage: station_e2e.py --radar PATH --relaygen PATH --sample DIR --shot FILE.png
+Needs an X display with xdotool and ImageMagick; starts an Xvfb of its own when the
+display is missing or too small.
+"""
+
+import argparse
+import os
+import sys
+import time
+
+# The source tree stays as checked out: no byte-code cache beside the helper.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xsession  # noqa: E402
+from xsession import Failure  # noqa: E402
+
+# The LKPR tower of the sample apt.dat, where the station stands at 150 ft.
+TOWER_LON, TOWER_LAT = 14.265704, 50.106422
+INTERVAL_MS = 500  # the start dialog's default "Repeat (ms)"
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def run(args):
+    relay = xsession.Relaygen(args.relaygen, "--aircraft", 2, "--rate", 5, "--seconds", 60,
+                              "--chat-every", 4, "--wait", 30, "--stats")
+    print("relaygen listens on 127.0.0.1:%d" % relay.port)
+    station = None
+    try:
+        station = xsession.Station(args.radar, args.sample)
+        main = xsession.start_on_line(station, relay.port)
+        online_at = time.monotonic()
+        relay.wait_line("station=", timeout=5)
+        first_at = time.monotonic()
+        print("first datagram %.0f ms after \"On-line\"" % ((first_at - online_at) * 1000))
+
+        # The two pilots: the counter reads 2, and the list shows two lines. Reading the
+        # counter clicks it, which empties the list until the next tick lists them again.
+        def counter_reads_two():
+            text = station.edit_text(main, *xsession.PILOT_COUNTER)
+            return text if text == "2" else None
+        xsession.wait_until("the pilot counter to read 2", counter_reads_two, timeout=8,
+                            step=0.5)
+        xsession.wait_until("two lines in the pilots list",
+                            lambda: xsession.pilot_lines(station) == 2, timeout=4)
+
+        # Select the first pilot so that its details fill in at the next tick.
+        station.click(main, *xsession.FIRST_PILOT_LINE)
+        time.sleep(max(0.0, 4.0 - (time.monotonic() - first_at)))
+        time.sleep(1.2)
+        station.screenshot(args.shot)
+        print("screenshot: %s" % args.shot)
+
+        # "System" is the first menu of the bar, "Quit" its first item.
+        station.click(main, 25, station.menu_height // 2, in_menu_bar=True)
+        time.sleep(0.4)
+        station.keys("Down", "Return")
+        quit_at = time.monotonic()
+        status = station.wait_exit(timeout=30)
+        print("exit status %d" % status)
+        check(status == 0, "the station ended with status %d" % status)
+
+        stats = relay.finish()
+        print("relaygen: " + ", ".join("%s=%s" % kv for kv in sorted(stats.items())))
+        check_station_datagrams(relay, stats, quit_at - first_at)
+    except Exception:
+        if station is not None:
+            print("--- station output ---\n" + station.log())
+        print("--- relaygen output ---\n" + "\n".join(relay.lines))
+        raise
+    finally:
+        if station is not None:
+            station.stop()
+        relay.stop()
+
+
+def check_station_datagrams(relay, stats, online_seconds):
+    received = int(stats.get("received", "0"))
+    positions = int(stats.get("received_positions", "0"))
+    check(received >= 4, "relaygen received %d datagrams" % received)
+    check(positions == received, "%d of %d datagrams were position packets"
+          % (positions, received))
+    # One datagram every interval from the first to the last; the last may be a little
+    # before the quit.
+    expected = online_seconds * 1000 / INTERVAL_MS
+    check(expected - 2 <= received - 1 <= expected + 1,
+          "%d datagrams in %.1f s on-line" % (received, online_seconds))
+    mean = float(stats["interval_ms_mean"])
+    check(abs(mean - INTERVAL_MS) <= 25, "mean interval %.1f ms" % mean)
+    worst = float(stats["interval_ms_max"])
+    check(worst <= 2 * INTERVAL_MS, "longest interval %.1f ms" % worst)
+
+    # The station's own datagram as relaygen decoded it.
+    lines = relay.station_lines()
+    check(len(lines) == 1, "relaygen decoded %d stations" % len(lines))
+    fields = dict(word.split("=", 1) for word in lines[0].split()[1:])
+    check(fields.get("callsign") == "TESTY", "callsign %r" % fields.get("callsign"))
+    check(fields.get("chat") == "Hello", "chat %r" % fields.get("chat"))
+    check(abs(float(fields["lon"]) - TOWER_LON) < 1e-5 and
+          abs(float(fields["lat"]) - TOWER_LAT) < 1e-5,
+          "position %s %s, not the LKPR tower" % (fields["lon"], fields["lat"]))
+    check(abs(float(fields["alt_ft"]) - 150.0) < 0.5, "altitude %s ft" % fields["alt_ft"])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--radar", required=True)
+    parser.add_argument("--relaygen", required=True)
+    parser.add_argument("--sample", required=True)
+    parser.add_argument("--shot", required=True)
+    args = parser.parse_args()
+    xsession.stop_on_signals()
+    server = xsession.use_display(1024, 640)
+    try:
+        run(args)
+    except Failure as e:
+        print("FAILED: %s" % e)
+        return 1
+    finally:
+        if server is not None:
+            server.stop()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
