@@ -238,6 +238,12 @@ TBevel::TBevel(TWinControl* parent) : TControl(parent) { AttachWidget(gtk_hsepar
 // ---- TEdit ----
 
 struct EditSignals {
+  static gboolean SyncLater(gpointer data) {
+    auto* self = static_cast<TEdit*>(data);
+    self->syncSource_ = 0;
+    self->SyncWidget();
+    return G_SOURCE_REMOVE;
+  }
   static void Changed(GtkEditable*, gpointer data) {
     auto* self = static_cast<TEdit*>(data);
     if (self->updating_) return;
@@ -275,13 +281,29 @@ TEdit::TEdit(TWinControl* parent) : TControl(parent) {
   Connect(entry, "button-release-event", G_CALLBACK(EditSignals::ButtonRelease));
 }
 
+TEdit::~TEdit() {
+  if (syncSource_ != 0) g_source_remove(syncSource_);
+}
+
 void TEdit::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
-  updating_ = true;
-  gtk_entry_set_text(GTK_ENTRY(widget_), ToUtf8(text).c_str());
-  updating_ = false;
+  if (enabled_ && !readOnly_) {
+    SyncWidget();
+  } else if (syncSource_ == 0) {
+    // A counter nobody types in may change thousands of times a second (one step per
+    // datagram): the object has the text at once, the screen a tenth of a second later.
+    syncSource_ = g_timeout_add(100, EditSignals::SyncLater, this);
+  }
   if (OnChange) OnChange(this);
+}
+
+void TEdit::SyncWidget() {
+  if (syncSource_ != 0) g_source_remove(syncSource_);
+  syncSource_ = 0;
+  updating_ = true;
+  gtk_entry_set_text(GTK_ENTRY(widget_), ToUtf8(text_).c_str());
+  updating_ = false;
 }
 
 void TEdit::TextFromWidget() {

@@ -217,6 +217,7 @@ enum TEditCharCase { ecNormal, ecUppercase };
 class TEdit : public TControl {
  public:
   explicit TEdit(TWinControl* parent);
+  ~TEdit() override;
   std::string Text() const { return text_; }
   void SetText(const std::string& text);  // fires OnChange when the text differs
   bool ReadOnly() const { return readOnly_; }
@@ -246,6 +247,8 @@ class TEdit : public TControl {
   TColor color_ = clWindow;
   TEditCharCase charCase_ = ecNormal;
   bool updating_ = false;
+  unsigned syncSource_ = 0;  // a pending copy of the text to a widget nobody types in
+  void SyncWidget();
   friend struct EditSignals;
 };
 

@@ -77,6 +77,17 @@ TEST_F(ControlsTest, EditSetTextFiresOnChangeWhenTheTextDiffers) {
   EXPECT_EQ(edit.Text(), "ab");
 }
 
+TEST_F(ControlsTest, AnEditNobodyTypesInShowsItsLatestTextSoonAfterManyChanges) {
+  TEdit counter(form);
+  counter.SetEnabled(false);
+  int changes = 0;
+  counter.OnChange = [&](TObject*) { ++changes; };
+  for (int i = 1; i <= 1000; ++i) counter.SetText(std::to_string(i));
+  EXPECT_EQ(changes, 1000);  // every change is an event at once
+  EXPECT_EQ(counter.Text(), "1000");
+  EXPECT_TRUE(PumpUntil([&] { return EntryText(counter) == "1000"; }, 1000));
+}
+
 TEST_F(ControlsTest, EditKeepsOriginalBytesAndSelectionCountsThem) {
   TEdit edit(form);
   int changes = 0;
