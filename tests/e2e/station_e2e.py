@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""The built station as a new user runs it: on-line against relaygen, two pilots, Quit.
+"""The built station as a new user runs it: on-line against relaygen, two pilots, their
+time-out, a restart, Quit.
 
 In a fresh working directory holding the sample data: the start dialog gets the relay
 127.0.0.1 and relaygen's port, OK, "On-line" is ticked; relaygen must then receive the
 station's own position datagrams every 500 ms while it sends the datagrams of two pilots,
-which the pilots list must show. A screenshot is left beside the test's build files, then
-"System" -> "Quit" must end the program with status 0.
+which the pilots list must show. A screenshot is left beside the test's build files. When
+relaygen falls silent the pilots must time out 20 s later; a right click on "On-line" must
+take the station off-line and show the start dialog again; then "System" -> "Quit" must end
+the program with status 0.
 
 usage: station_e2e.py --radar PATH --relaygen PATH --sample DIR --shot FILE.png
 Needs an X display with xdotool and ImageMagick; starts an Xvfb of its own when the
@@ -26,6 +29,7 @@ from xsession import Failure  # noqa: E402
 # The LKPR tower of the sample apt.dat, where the station stands at 150 ft.
 TOWER_LON, TOWER_LAT = 14.265704, 50.106422
 INTERVAL_MS = 500  # the start dialog's default "Repeat (ms)"
+SENDING = 8  # seconds the two pilots fly
 
 
 def check(condition, message):
@@ -34,8 +38,10 @@ def check(condition, message):
 
 
 def run(args):
-    relay = xsession.Relaygen(args.relaygen, "--aircraft", 2, "--rate", 5, "--seconds", 60,
-                              "--chat-every", 4, "--wait", 30, "--stats")
+    # The pilots fly for SENDING seconds; relaygen then keeps the port open, so the station
+    # stays on-line while their entries time out.
+    relay = xsession.Relaygen(args.relaygen, "--aircraft", 2, "--rate", 5, "--seconds", SENDING,
+                              "--linger", 60, "--chat-every", 4, "--wait", 30, "--stats")
     print("relaygen listens on 127.0.0.1:%d" % relay.port)
     station = None
     try:
@@ -63,18 +69,41 @@ def run(args):
         station.screenshot(args.shot)
         print("screenshot: %s" % args.shot)
 
+        # The generator falls silent: 20 s after its last datagram the pilots time out.
+        stopped_at = first_at + SENDING
+        def counter_reads_zero():
+            text = station.edit_text(main, *xsession.PILOT_COUNTER)
+            return text if text == "0" else None
+        xsession.wait_until("the pilot counter to read 0", counter_reads_zero,
+                            timeout=SENDING + 30, step=0.5)
+        silent = time.monotonic() - stopped_at
+        print("pilots timed out %.1f s after the generator stopped" % silent)
+        check(19.0 <= silent <= 23.5, "pilots timed out %.1f s after the generator stopped"
+              % silent)
+        check(xsession.pilot_lines(station) == 0, "the pilots list still shows lines")
+
+        # A right click on "On-line" goes off-line and shows the start dialog again, with
+        # the values typed before; OK runs the start-up once more.
+        station.click(main, *xsession.ONLINE_BOX, button=3)
+        offline_at = time.monotonic()
+        dialog = station.window("Select airport")
+        server = station.edit_text(dialog, 80 + 104, 97 + 11)
+        check(server == "127.0.0.1", "the start dialog offers the relay %r again" % server)
+        station.click(dialog, 213 + 37, 360 + 12)
+        station.gone("Select airport")
+        main = station.find_main()
+
         # "System" is the first menu of the bar, "Quit" its first item.
         station.click(main, 25, station.menu_height // 2, in_menu_bar=True)
         time.sleep(0.4)
         station.keys("Down", "Return")
-        quit_at = time.monotonic()
         status = station.wait_exit(timeout=30)
         print("exit status %d" % status)
         check(status == 0, "the station ended with status %d" % status)
 
         stats = relay.finish()
         print("relaygen: " + ", ".join("%s=%s" % kv for kv in sorted(stats.items())))
-        check_station_datagrams(relay, stats, quit_at - first_at)
+        check_station_datagrams(relay, stats, offline_at - first_at)
     except Exception:
         if station is not None:
             print("--- station output ---\n" + station.log())

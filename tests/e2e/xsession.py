@@ -505,12 +505,12 @@ def start_on_line(station, relay_port, log=print, before_online=None):
     main = station.find_main()
     if before_online is not None:
         before_online(main)
-    # "On-line", a check box at 758, 3, 70 x 22 of the main window's client area.
-    station.click(main, 758 + 30, 3 + 11)
+    station.click(main, *ONLINE_BOX)
     return main
 
 
 # Controls of the main window that sessions read, client-area positions.
+ONLINE_BOX = (758 + 30, 3 + 11)         # CBonline, 758, 3, 70 x 22
 PILOT_COUNTER = (884 + 36, 29 + 11)     # EpocetPilotu, 884, 29, 72 x 23
 PILOTS_LIST = (832, 56, 124, 232)       # CLBpilots
 FIRST_PILOT_LINE = (832 + 70, 56 + 10)  # the text of its first line
