@@ -371,6 +371,19 @@ void TEdit::ApplyFont() {
 
 // ---- TCheckBox ----
 
+// A press or release of a mouse button over a control, as its OnMouseDown or OnMouseUp.
+static gboolean DeliverMouseButton(TObject* sender, GdkEventButton* event, const TMouseEvent& down,
+                                   const TMouseEvent& up) {
+  TMouseButton button;
+  if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
+  if (!ButtonFromGdk(event->button, button)) return FALSE;
+  TShiftState shift = ShiftFromGdk(event->state);
+  int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
+  const TMouseEvent& handler = event->type == GDK_BUTTON_PRESS ? down : up;
+  if (handler) GuardedCall([&] { handler(sender, button, shift, x, y); });
+  return FALSE;
+}
+
 struct CheckBoxSignals {
   static void Toggled(GtkToggleButton* button, gpointer data) {
     auto* self = static_cast<TCheckBox*>(data);
@@ -389,15 +402,7 @@ struct CheckBoxSignals {
   }
   static gboolean Button(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* self = static_cast<TCheckBox*>(data);
-    TMouseButton button;
-    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
-    if (!ButtonFromGdk(event->button, button)) return FALSE;
-    TShiftState shift = ShiftFromGdk(event->state);
-    int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
-    const TMouseEvent& handler =
-        event->type == GDK_BUTTON_PRESS ? self->OnMouseDown : self->OnMouseUp;
-    if (handler) GuardedCall([&] { handler(self, button, shift, x, y); });
-    return FALSE;
+    return DeliverMouseButton(self, event, self->OnMouseDown, self->OnMouseUp);
   }
 };
 
@@ -633,15 +638,7 @@ struct ImageSignals {
   }
   static gboolean Button(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* self = static_cast<TImage*>(data);
-    TMouseButton button;
-    if (event->type != GDK_BUTTON_PRESS && event->type != GDK_BUTTON_RELEASE) return FALSE;
-    if (!ButtonFromGdk(event->button, button)) return FALSE;
-    TShiftState shift = ShiftFromGdk(event->state);
-    int x = static_cast<int>(event->x), y = static_cast<int>(event->y);
-    const TMouseEvent& handler =
-        event->type == GDK_BUTTON_PRESS ? self->OnMouseDown : self->OnMouseUp;
-    if (handler) GuardedCall([&] { handler(self, button, shift, x, y); });
-    return FALSE;
+    return DeliverMouseButton(self, event, self->OnMouseDown, self->OnMouseUp);
   }
 };
 
