@@ -85,5 +85,6 @@ int MainProgram() {
   Application.Run();
   FinalizeUnits();
   Application.ReleaseForms();
-  return 0;
+  // 0 after a normal close; Cancel in the error dialog ends the program with a failure.
+  return Application.ExitCode();
 }
