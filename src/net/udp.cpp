@@ -209,6 +209,9 @@ void TLUDPComponent::Attach(int fd) {
   watch_ = g_unix_fd_add_full(
       G_PRIORITY_DEFAULT, fd, static_cast<GIOCondition>(G_IO_IN | G_IO_ERR | G_IO_HUP),
       &UdpWatch::Ready, new std::shared_ptr<TLSocket>(socket_), &UdpWatch::Release);
+  // A handler that opens a message box may see the socket's next datagram inside the box's
+  // loop, as every other event; it also spares GLib unblocking the socket after each one.
+  g_source_set_can_recurse(g_main_context_find_source_by_id(nullptr, watch_), TRUE);
 }
 
 void TLUDPComponent::Fail(const std::string& msg) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <algorithm>
 #include <vector>
 
 #include "rtl/errors.h"
@@ -446,6 +447,41 @@ TEST_F(Udp, NestedMainLoopServesTheSocket) {
   ASSERT_TRUE(RunUntil([&] { return nested.done; }, 5000));
   EXPECT_TRUE(receivedInside);
   g_main_loop_unref(nested.loop);
+}
+
+TEST_F(Udp, AHandlerWaitingInANestedLoopSeesTheNextDatagram) {
+  // As with every other event, a receive handler that opens a modal box is served again
+  // inside the box's loop when the next datagram comes.
+  Peer peer;
+  const uint16_t port = ConnectTo(peer);
+  GMainLoop* box = g_main_loop_new(nullptr, FALSE);
+  std::vector<std::string> got;
+  int depth = 0, deepest = 0;
+  udp.OnReceive = [&](TLSocket* s) {
+    char buffer[16];
+    int n = s->Get(buffer, sizeof buffer);
+    got.emplace_back(buffer, n > 0 ? n : 0);
+    deepest = std::max(deepest, ++depth);
+    if (got.size() == 1) {
+      peer.SendTo(port, "second");
+      guint limit = g_timeout_add(
+          3000, [](gpointer loop) -> gboolean {
+            g_main_loop_quit(static_cast<GMainLoop*>(loop));
+            return G_SOURCE_REMOVE;
+          },
+          box);
+      g_main_loop_run(box);
+      g_source_remove(limit);
+    } else {
+      g_main_loop_quit(box);
+    }
+    --depth;
+  };
+  peer.SendTo(port, "first");
+  ASSERT_TRUE(RunUntil([&] { return got.size() == 2 && depth == 0; }, 5000));
+  EXPECT_EQ(got, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(deepest, 2);
+  g_main_loop_unref(box);
 }
 
 }  // namespace
