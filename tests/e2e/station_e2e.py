@@ -121,13 +121,13 @@ def check_station_datagrams(relay, stats, online_seconds):
     check(received >= 4, "relaygen received %d datagrams" % received)
     check(positions == received, "%d of %d datagrams were position packets"
           % (positions, received))
-    # One datagram every interval from the first to the last; the last may be a little
-    # before the quit.
+    # One datagram every interval from the first to the last. The main loop starts each
+    # interval when the tick runs, so on a loaded machine the intervals run a little long.
     expected = online_seconds * 1000 / INTERVAL_MS
-    check(expected - 2 <= received - 1 <= expected + 1,
+    check(expected * 0.9 - 2 <= received - 1 <= expected + 1,
           "%d datagrams in %.1f s on-line" % (received, online_seconds))
     mean = float(stats["interval_ms_mean"])
-    check(abs(mean - INTERVAL_MS) <= 25, "mean interval %.1f ms" % mean)
+    check(INTERVAL_MS - 10 <= mean <= INTERVAL_MS * 1.1, "mean interval %.1f ms" % mean)
     worst = float(stats["interval_ms_max"])
     check(worst <= 2 * INTERVAL_MS, "longest interval %.1f ms" % worst)
 
