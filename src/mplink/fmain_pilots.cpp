@@ -120,10 +120,11 @@ void TFmain1::CLBpilotsMouseUp(TObject* /*Sender*/, TMouseButton /*Button*/, TSh
   if (PilotCheckClicked) {
     if (PilotSelIndex >= 0 && PilotSelIndex < CLBpilots.Count()) {
       CLBpilots.SetItemIndex(PilotSelIndex);
-    } else if (PilotSelIndex == -1) {
+    } else {
+      // No line was selected before the press, or the tick removed it meanwhile: the line
+      // that the press selected must not stay selected.
       ClearPilotSelection(CLBpilots);
     }
-    // Any other index is a line the tick removed meanwhile: nothing to select.
   }
   PilotCheckClicked = false;
 }

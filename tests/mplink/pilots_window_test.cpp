@@ -261,4 +261,22 @@ TEST_F(Pilots, ReleaseAfterTheRememberedLineWasRemovedSelectsNothing) {
   EXPECT_FALSE(PilotCheckClicked);
 }
 
+TEST_F(Pilots, ACheckClickDoesNotSelectItsLineWhenTheSelectedLineTimedOutMeanwhile) {
+  for (const char* c : {"A", "B", "C"}) AddAircraft(c, Stamp(12, 0, 0, 0));
+  AircraftTable[0].LastUpdate = Stamp(12, 0, 20, 0);
+  AircraftTable[1].LastUpdate = Stamp(12, 0, 20, 0);
+  SetTestClock(Stamp(12, 0, 20, 0));
+  Tick();
+  w.CLBpilots.SetItemIndex(2);  // C is selected
+  // A press on A's check box selects A; the tick before the release removes C.
+  w.CLBpilotsMouseDown(&w.CLBpilots, mbLeft, 0, 0, 0);
+  w.CLBpilots.SetItemIndex(0);
+  w.CLBpilotsClickCheck(&w.CLBpilots);
+  SetTestClock(Stamp(12, 0, 30, 0));
+  Tick();
+  ASSERT_EQ(w.CLBpilots.Count(), 2);
+  w.CLBpilotsMouseUp(&w.CLBpilots, mbLeft, 0, 0, 0);
+  EXPECT_EQ(w.CLBpilots.ItemIndex(), -1);
+}
+
 }  // namespace
