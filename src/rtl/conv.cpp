@@ -32,11 +32,13 @@ int32_t StrToInt(std::string_view text) {
 
 double StrToFloat(std::string_view text) {
   std::string_view number = text;
-  if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+  const bool plus = !number.empty() && number.front() == '+';
+  if (plus) number.remove_prefix(1);
   double value = 0.0;
   const char* first = number.data();
   const char* last = first + number.size();
-  bool ok = !number.empty() && number.front() != '+';
+  // One sign at most: from_chars would take a "-" after the "+" taken off above.
+  bool ok = !number.empty() && number.front() != '+' && !(plus && number.front() == '-');
   if (ok) {
     // Only digits, signs, a point and an exponent: from_chars would also take
     // "inf", "nan" and hexadecimal forms, which no file of ours writes.

@@ -1,5 +1,7 @@
 #include "rtl/textfile.h"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +21,12 @@ bool TextFileReader::Open(const std::string& path) {
   Close();
   file_ = std::fopen(path.c_str(), "rb");
   if (file_ == nullptr) return false;
+  // A directory opens, but no line can be read from it: it is a file that cannot be opened.
+  struct stat info {};
+  if (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode)) {
+    Close();
+    return false;
+  }
   buffer_.resize(kChunk);
   pos_ = len_ = 0;
   eof_ = false;

@@ -59,8 +59,8 @@ TEST(StrToFloat, AcceptsPointDecimalsUnderAnyLocale) {
 
 TEST(StrToFloat, RejectsOtherText) {
   LocaleGuard locale;
-  for (const char* text :
-       {"", "1,5", "abc", "06x", "inf", "nan", "1e", ".", "-", "1e999", "0x1p3", " 1", "1 "}) {
+  for (const char* text : {"", "1,5", "abc", "06x", "inf", "nan", "1e", ".", "-", "1e999", "+-5",
+                           "0x1p3", " 1", "1 "}) {
     EXPECT_THROW(StrToFloat(text), ConversionError) << text;
   }
   try {

@@ -105,9 +105,10 @@ TEST(TextFileReader, MixedLineEndsOverManyChunks) {
   EXPECT_EQ(lines.back(), "tail of the file");
 }
 
-TEST(TextFileReader, MissingFileDoesNotOpen) {
+TEST(TextFileReader, MissingFileOrADirectoryDoesNotOpen) {
   TextFileReader reader;
   EXPECT_FALSE(reader.Open(TempPath("radar_no_such_dir/none.txt")));
+  EXPECT_FALSE(reader.Open(std::filesystem::temp_directory_path().string()));
   std::string line;
   EXPECT_FALSE(reader.ReadLine(line));
 }
