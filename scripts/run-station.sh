@@ -10,4 +10,4 @@ mkdir -p "$workdir"
 # The station writes its view presets next to the data; keep the shipped copy clean.
 for f in apt.dat nav.dat fix.dat; do cp -n data/sample/$f "$workdir/"; done
 cd "$workdir"
-exec ../radar
+exec ../src/app/radar
