@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libgtk2.0-dev
           libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool x11-utils imagemagick locales python3)
+          xvfb xauth xdotool x11-utils imagemagick locales python3 clang-format git)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,9 @@ scripts/setup.sh
 
 jobs=$(nproc)
 
+# Our sources follow .clang-format.
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 # Every test runs on an X server of its own (tests/with-display.sh).

@@ -79,8 +79,7 @@ class TLUDPComponent {
  private:
   friend struct UdpWatch;
   // Resolves the address, opens a socket and connects it there (Connect) or binds it (Listen).
-  bool Open(const std::string& host, uint16_t port,
-            int (*attach)(int, const sockaddr*, socklen_t));
+  bool Open(const std::string& host, uint16_t port, int (*attach)(int, const sockaddr*, socklen_t));
   void Attach(int fd);
   void Fail(const std::string& msg);
   void RaiseError(const std::string& msg, TLSocket* socket);

@@ -7,12 +7,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <algorithm>
 #include <vector>
 
 #include "rtl/errors.h"
@@ -465,7 +465,8 @@ TEST_F(Udp, AHandlerWaitingInANestedLoopSeesTheNextDatagram) {
     if (got.size() == 1) {
       peer.SendTo(port, "second");
       guint limit = g_timeout_add(
-          3000, [](gpointer loop) -> gboolean {
+          3000,
+          [](gpointer loop) -> gboolean {
             g_main_loop_quit(static_cast<GMainLoop*>(loop));
             return G_SOURCE_REMOVE;
           },
