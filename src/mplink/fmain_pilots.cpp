@@ -4,6 +4,7 @@
 #include "mplink/traffic.h"
 #include "rtl/clock.h"
 #include "rtl/conv.h"
+#include "rtl/strsplit.h"
 
 int32_t PilotSelIndex = 0;
 int32_t PilotPrevSelIndex = 0;

@@ -21,10 +21,3 @@ std::string CountStep(const std::string& text) {
   const uint32_t next = static_cast<uint32_t>(StrToInt(text)) + 1u;
   return IntToStr(static_cast<int32_t>(next));
 }
-
-std::string TrimBlanks(const std::string& text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  auto first = std::find_if_not(text.begin(), text.end(), blank);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-  return first < last ? std::string(first, last) : std::string();
-}

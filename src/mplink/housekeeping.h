@@ -19,6 +19,3 @@ void RemoveAircraft(int32_t index);
 // One step of a counter kept as decimal text: read as a signed 32-bit integer, add 1, written
 // back as plain decimal digits. Throws ConversionError when the text is not an integer.
 std::string CountStep(const std::string& text);
-
-// The text without leading and trailing blanks and control characters.
-std::string TrimBlanks(const std::string& text);

@@ -87,3 +87,9 @@ const std::string& TokenAt(const std::vector<std::string>& tokens, size_t index)
   if (index >= tokens.size()) throw ListIndexError(static_cast<long>(index));
   return tokens[index];
 }
+
+std::string TrimBlanks(const std::string& text) {
+  auto first = std::find_if_not(text.begin(), text.end(), IsBlank);
+  auto last = std::find_if_not(text.rbegin(), text.rend(), IsBlank).base();
+  return first < last ? std::string(first, last) : std::string();
+}

@@ -25,3 +25,6 @@ std::string_view FirstBlankToken(std::string_view line, std::string& scratch);
 
 // tokens[index]; ListIndexError when the line has fewer tokens.
 const std::string& TokenAt(const std::vector<std::string>& tokens, size_t index);
+
+// The text without leading and trailing blanks (characters of code 32 or less).
+std::string TrimBlanks(const std::string& text);

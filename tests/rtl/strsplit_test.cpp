@@ -128,4 +128,16 @@ TEST(FirstBlankToken, AgreesWithTheFullRuleOnRandomLines) {
   }
 }
 
+TEST(TrimBlanks, RemovesBlanksAndControlCharactersAtBothEnds) {
+  struct Case {
+    const char* text;
+    const char* trimmed;
+  };
+  const Case cases[] = {
+      {"OK-ABC", "OK-ABC"}, {"  OK-ABC \t", "OK-ABC"},  {"\x01OK ABC\r\n", "OK ABC"}, {"", ""},
+      {" \t\x1f ", ""},     {"\xe9t\xe9", "\xe9t\xe9"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TrimBlanks(c.text), c.trimmed) << c.text;
+}
+
 }  // namespace
