@@ -14,28 +14,11 @@
 
 #include "rtl/conv.h"
 #include "rtl/errors.h"
-
-std::function<void(const std::function<void()>&)> NetEventGuard;
+#include "rtl/guard.h"
 
 namespace {
 
 std::string ErrorText(int err) { return std::strerror(err); }
-
-// Runs one event for the main loop. Nothing may unwind through GLib's C code: what the guard
-// lets pass (or everything, without a guard) ends here.
-void RunGuarded(const std::function<void()>& event) {
-  try {
-    if (NetEventGuard) {
-      NetEventGuard(event);
-    } else {
-      event();
-    }
-  } catch (const std::exception& e) {
-    g_printerr("socket event ended by an error: %s\n", e.what());
-  } catch (...) {
-    g_printerr("socket event ended by an unknown error\n");
-  }
-}
 
 // IPv4 only: the relay and the voice client are reached over IPv4, and a socket bound to
 // "0.0.0.0" can send to no other family.
@@ -75,13 +58,13 @@ struct UdpWatch {
       if (getsockopt(socket->fd_, SOL_SOCKET, SO_ERROR, &err, &length) != 0) err = errno;
       if (err == 0 && !(condition & G_IO_IN)) err = (condition & G_IO_NVAL) ? EBADF : EIO;
       if (err != 0) {
-        RunGuarded([owner, err] { owner->Fail(ErrorText(err)); });
+        GuardedCall([owner, err] { owner->Fail(ErrorText(err)); });
         return G_SOURCE_REMOVE;
       }
     }
     if (condition & G_IO_IN) {
       TLSocket* raw = socket.get();
-      RunGuarded([owner, raw] { owner->Receive(raw); });
+      GuardedCall([owner, raw] { owner->Receive(raw); });
     }
     // Only our own reference tells whether the component still wants this socket.
     return socket->owner_ != nullptr ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;

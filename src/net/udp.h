@@ -8,11 +8,6 @@
 #include <memory>
 #include <string>
 
-// Every socket event raised from the main loop runs inside this hook. The component layer sets
-// it to its one guard (an exception ends the handler and shows the error dialog); unset, the
-// event is called directly, and an exception that still escapes is caught before GLib's C code.
-extern std::function<void(const std::function<void()>&)> NetEventGuard;
-
 class TLUDPComponent;
 
 // One socket of a component, as handed to its events. It stays a valid object for the whole

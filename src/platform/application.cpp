@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "net/udp.h"
 #include "platform/gtkutil.h"
 
 TApplication Application;
@@ -118,20 +117,6 @@ GtkWidget* NewBox(const std::string& caption, const std::string& text, const std
 
 }  // namespace
 
-void GuardedCall(const std::function<void()>& handler) {
-  std::string message;
-  try {
-    handler();
-    return;
-  } catch (const std::exception& e) {
-    message = e.what();
-  } catch (...) {
-    message = "Unknown error";
-  }
-  // Outside the catch block: the dialog runs a nested loop of its own.
-  Application.ShowException(message);
-}
-
 void TApplication::Initialize() {
   if (!initialized_) {
     gtk_init(nullptr, nullptr);
@@ -143,8 +128,8 @@ void TApplication::Initialize() {
         "class \"GtkCheckButton\" style \"radar-compact\"\n");
     initialized_ = true;
   }
-  // Socket events reach their handlers through the same guard as every GTK event.
-  NetEventGuard = [](const std::function<void()>& handler) { GuardedCall(handler); };
+  // Every event's error, whether from GTK, a timer or a socket, opens the error dialog.
+  SetGuardReporter([this](const std::string& message) { ShowException(message); });
 }
 
 void TApplication::Register(TForm* form) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "rtl/guard.h"
 
 // What just opened modally, for the test hook.
 struct ModalRequest {
@@ -18,7 +19,7 @@ struct ModalRequest {
 
 class TApplication {
  public:
-  void Initialize();  // gtk_init; also routes the network layer's events through the guard
+  void Initialize();  // gtk_init; the guard reports through the error dialog from now on
   // Constructs the form into its variable; the first form becomes the main form.
   template <class T>
   void CreateForm(T*& variable) {
@@ -66,7 +67,3 @@ class TApplication {
 };
 
 extern TApplication Application;
-
-// Every event that comes from GTK or the network layer reaches its handler
-// through here: an exception ends the handler and opens the error dialog.
-void GuardedCall(const std::function<void()>& handler);

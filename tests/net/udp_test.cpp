@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rtl/errors.h"
+#include "rtl/guard.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ class Udp : public ::testing::Test {
       udp.Disconnect();  // as the link's handler does on going off-line; must be harmless
     };
   }
-  void TearDown() override { NetEventGuard = nullptr; }
+  void TearDown() override { SetGuardReporter(nullptr); }
 
   // Connects to the peer, sends it one datagram and returns the component's port as seen by it.
   uint16_t ConnectTo(const Peer& peer) {
@@ -358,15 +359,8 @@ TEST_F(Udp, HandlerMayDisconnectReconnectOrDestroyTheComponent) {
 }
 
 TEST_F(Udp, EveryEventRunsThroughTheGuard) {
-  int guarded = 0, caught = 0;
-  NetEventGuard = [&](const std::function<void()>& event) {
-    ++guarded;
-    try {
-      event();
-    } catch (const std::runtime_error&) {
-      ++caught;
-    }
-  };
+  std::vector<std::string> reported;
+  SetGuardReporter([&](const std::string& message) { reported.push_back(message); });
   udp.OnReceive = [&](TLSocket* s) {
     char buffer[16];
     s->Get(buffer, sizeof buffer);
@@ -376,8 +370,8 @@ TEST_F(Udp, EveryEventRunsThroughTheGuard) {
   uint16_t port = ConnectTo(peer);
   peer.SendTo(port, "1");
   peer.SendTo(port, "2");
-  ASSERT_TRUE(RunUntil([&] { return caught == 2; }));
-  EXPECT_EQ(guarded, 2);
+  ASSERT_TRUE(RunUntil([&] { return reported.size() == 2; }));
+  EXPECT_EQ(reported, (std::vector<std::string>{"receive failed", "receive failed"}));
   EXPECT_TRUE(udp.Connected());
 
   // The refusal reported by the watch goes through the guard too.
@@ -385,8 +379,8 @@ TEST_F(Udp, EveryEventRunsThroughTheGuard) {
   udp.Port = ClosedPort();
   ASSERT_TRUE(udp.Connect());
   udp.Send("ping", 4);
-  ASSERT_TRUE(RunUntil([&] { return caught == 3; }));
-  EXPECT_EQ(guarded, 3);
+  ASSERT_TRUE(RunUntil([&] { return reported.size() == 3; }));
+  EXPECT_EQ(reported.back(), "error failed");
   EXPECT_FALSE(udp.Connected());
 }
 
