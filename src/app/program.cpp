@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "rtl/clock.h"
 #include "weather/fatis.h"
+#include "weather/metardecoder.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ void MpdataFinalization() { StationData = Rdata_letiste{}; }
 
 void ChatlogdataInitialization() {}
 void ChatlogdataFinalization() {}
-
-void MetardecoderInitialization() {}
-void MetardecoderFinalization() {}
 
 void ChatshortcutsInitialization() {}
 void ChatshortcutsFinalization() {}
