@@ -157,6 +157,7 @@ void DecodePositionMsg(const uint8_t* buffer, int32_t length, msg_hdr header) {
     entry->Model.clear();
     entry->ChatEnabled = true;
     entry->TrailCount = 0;
+    entry->Placed = false;
   }
   aircraft& a = *entry;
 

@@ -24,6 +24,9 @@ struct aircraft {
   double OriX = 0.0, OriY = 0.0, OriZ = 0.0;
   double Heading = 0.0;
   double ScreenX = 0.0, ScreenY = 0.0;
+  // A radar frame has drawn this entry: until then its screen position may be that of an
+  // earlier pilot in the same slot, and picking passes it over.
+  bool Placed = false;
   std::string LastMessage;  // at most 127 characters
   bool MessagePending = false;
   bool ChatEnabled = false;

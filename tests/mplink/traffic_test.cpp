@@ -211,6 +211,8 @@ TEST_F(Traffic, NewEntryStartsFreshInAUsedSlot) {
   slot.MessagePending = false;
   slot.ChatEnabled = false;
   slot.TrailCount = 30;
+  slot.Placed = true;
+  slot.ScreenX = 120.0;
   slot.Model = "old";
   Position p;
   p.model = "Aircraft/abc/Models/abc-1.xml";
@@ -221,15 +223,18 @@ TEST_F(Traffic, NewEntryStartsFreshInAUsedSlot) {
   EXPECT_TRUE(slot.MessagePending);
   EXPECT_TRUE(slot.ChatEnabled);
   EXPECT_EQ(slot.TrailCount, 0);
+  EXPECT_FALSE(slot.Placed);  // the screen position is the old pilot's until a frame draws
   EXPECT_EQ(slot.Model, "abc-1");
 
   // A known pilot's chat switch and trail belong to other parts of the station.
   slot.ChatEnabled = false;
   slot.TrailCount = 7;
   slot.MessagePending = false;
+  slot.Placed = true;
   Parse(PositionDatagram(p));
   EXPECT_FALSE(slot.ChatEnabled);
   EXPECT_EQ(slot.TrailCount, 7);
+  EXPECT_TRUE(slot.Placed);
   EXPECT_FALSE(slot.MessagePending);
   EXPECT_EQ(slot.LastMessage, "<no message found>");
 }
