@@ -284,6 +284,7 @@ TFmain1::TFmain1()
   CBfix.OnChange = resize;
   CBfiximp.OnChange = resize;
   Bsave.OnClick = [this](TObject* sender) { BsaveClick(sender); };
+  BviewO1.OnClick = [this](TObject* sender) { BviewO1Click(sender); };
 
   Tposdata.OnTimer = [this](TObject* sender) { TposdataTimer(sender); };
   UDPclient.OnReceive = [this](TLSocket* socket) { UDPclientReceive(socket); };

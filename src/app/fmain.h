@@ -135,6 +135,9 @@ class TFmain1 : public TForm {
   void StoreLayerBoxes(view& preset) const;
   void LoadLayerBoxes(const view& preset);
 
+  // Runway dialog (src/navdata/fmain_runways.cpp).
+  void BviewO1Click(TObject* Sender);
+
   // Relay link (src/mplink/fmain_link.cpp).
   void TposdataTimer(TObject* Sender);
   void UDPclientReceive(TLSocket* aSocket);
