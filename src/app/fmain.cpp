@@ -11,6 +11,7 @@
 #include "radar/viewfile.h"
 #include "radar/views.h"
 #include "rtl/conv.h"
+#include "weather/metarurl.h"
 
 TFmain1* Fmain1 = nullptr;
 bool FirstActivate = false;
@@ -45,11 +46,6 @@ void PlaceLabel(TLabel& label, const char* caption, int left, int top, int width
                 TAnchors anchors = akLeft | akTop) {
   label.SetCaption(caption);
   PlaceControl(label, left, top, width, 16, anchors);
-}
-
-// A port is a 16-bit number: only the low 16 bits of the integer are kept.
-uint16_t PortFromText(const std::string& text) {
-  return static_cast<uint16_t>(static_cast<uint32_t>(StrToInt(text)) & 0xFFFFu);
 }
 
 }  // namespace
@@ -340,11 +336,11 @@ void TFmain1::FormActivate(TObject* /*Sender*/) {
   UDPclient.Host = Fairportsel->Eserver.Text();
   UDPclient.Port = PortFromText(Fairportsel->Eport.Text());
   Tposdata.SetInterval(StrToInt(Fairportsel->Eportrepeat.Text()));
-  const std::string url = Fairportsel->EmetarUrl.Text();
-  const std::string::size_type slash = url.find('/');
-  if (slash != std::string::npos) {
-    MetarHttp.Host = url.substr(0, slash);
-    MetarHttp.URI = "HTTP://" + url + Fairportsel->EmetarAirport.Text() + ".TXT";
+  // Without a "/" in the server text the METAR settings stay as they were, port included.
+  if (const auto target =
+          MetarTargetFromServer(Fairportsel->EmetarUrl.Text(), Fairportsel->EmetarAirport.Text())) {
+    MetarHttp.Host = target->Host;
+    MetarHttp.URI = target->URI;
     MetarHttp.Port = PortFromText(Fairportsel->EmetarPort.Text());
   }
   const int64_t metarInterval =

@@ -30,6 +30,10 @@ int32_t StrToInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+uint16_t PortFromText(std::string_view text) {
+  return static_cast<uint16_t>(static_cast<uint32_t>(StrToInt(text)) & 0xFFFFu);
+}
+
 double StrToFloat(std::string_view text) {
   std::string_view number = text;
   const bool plus = !number.empty() && number.front() == '+';

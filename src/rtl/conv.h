@@ -14,6 +14,10 @@ int32_t StrToInt(std::string_view text);
 // including infinities, NaN and values out of range.
 double StrToFloat(std::string_view text);
 
+// A port number typed as a decimal integer: converted as StrToInt does (and throwing as it
+// does), then only the low 16 bits are kept, so "70000" is 4464 and "-1" is 65535.
+uint16_t PortFromText(std::string_view text);
+
 // Decimal digits, a leading "-" for negative values, no separators.
 std::string IntToStr(int64_t value);
 

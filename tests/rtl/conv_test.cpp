@@ -46,6 +46,19 @@ TEST(StrToInt, RejectsOtherTextNamingIt) {
   }
 }
 
+TEST(PortFromText, KeepsTheLowSixteenBitsOfTheInteger) {
+  struct Case {
+    const char* text;
+    uint16_t port;
+  } cases[] = {{"5000", 5000},        {"0", 0},          {"65535", 65535}, {"65536", 0},
+               {"70000", 4464},       {"-1", 65535},     {"+80", 80},      {"-65536", 0},
+               {"2147483647", 65535}, {"-2147483648", 0}};
+  for (const auto& c : cases) EXPECT_EQ(PortFromText(c.text), c.port) << c.text;
+  for (const char* text : {"", "50x0", "80 ", "2147483648"}) {
+    EXPECT_THROW(PortFromText(text), ConversionError) << text;
+  }
+}
+
 TEST(StrToFloat, AcceptsPointDecimalsUnderAnyLocale) {
   LocaleGuard locale;
   struct Case {
