@@ -163,11 +163,6 @@ extern bool FirstActivate;
 // The radar's background layer; made empty by the creation handler.
 extern std::unique_ptr<TBitmap> RadarBackground;
 
-// Mouse state of the pilots list (src/mplink/fmain_pilots.cpp).
-extern int32_t PilotSelIndex;
-extern int32_t PilotPrevSelIndex;
-extern bool PilotCheckClicked;
-
 // Unit initialisation and finalisation of the main window's module.
 void FmainInitialization();
 void FmainFinalization();

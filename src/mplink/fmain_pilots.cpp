@@ -1,4 +1,6 @@
 // The main window's housekeeping tick and pilots list.
+#include "mplink/fmain_pilots.h"
+
 #include "app/fmain.h"
 #include "mplink/housekeeping.h"
 #include "mplink/traffic.h"

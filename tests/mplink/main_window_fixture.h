@@ -7,6 +7,7 @@
 
 #include "app/fmain.h"
 #include "mplink/fmain_link.h"
+#include "mplink/fmain_pilots.h"
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
 #include "rtl/clock.h"
