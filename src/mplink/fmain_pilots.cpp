@@ -63,15 +63,7 @@ void TFmain1::TseznamLetadelTimer(TObject* /*Sender*/) {
 void TFmain1::ShowSelectedAircraft() {
   const int sel = CLBpilots.ItemIndex();
   const std::string name = sel >= 0 ? TrimBlanks(CLBpilots.Item(sel)) : std::string();
-  const aircraft* found = nullptr;
-  if (!name.empty()) {
-    for (int32_t i = 0; i < AircraftCount; ++i) {
-      if (AircraftTable[i].Callsign == name) {
-        found = &AircraftTable[i];
-        break;
-      }
-    }
-  }
+  const aircraft* found = name.empty() ? nullptr : FindAircraft(name);
   if (found == nullptr) {
     for (TLabel* label : {&LletadloLon, &LletadloLat, &LletadloAlt, &LletadloTyp, &LletadloHdg}) {
       label->SetCaption("--");

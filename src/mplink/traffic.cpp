@@ -57,14 +57,6 @@ bool SameCallsign(const std::string& key, std::string_view callsign) {
   return std::memcmp(a, b, n) == 0;
 }
 
-// The first entry in use whose callsign is exactly `callsign`, or nullptr.
-aircraft* FindAircraft(std::string_view callsign) {
-  for (int32_t i = 0; i < AircraftCount; ++i) {
-    if (SameCallsign(AircraftTable[i].Callsign, callsign)) return &AircraftTable[i];
-  }
-  return nullptr;
-}
-
 // The model name is the file name of the model path without its extension: a leading dot
 // stays, and a path ending in a separator stays whole.
 std::string_view ModelName(std::string_view path) {
@@ -123,6 +115,13 @@ void DecodeProperties(aircraft& a, const uint8_t* buffer, int32_t length) {
 }
 
 }  // namespace
+
+aircraft* FindAircraft(std::string_view callsign) {
+  for (int32_t i = 0; i < AircraftCount; ++i) {
+    if (SameCallsign(AircraftTable[i].Callsign, callsign)) return &AircraftTable[i];
+  }
+  return nullptr;
+}
 
 void ParsePacket(const uint8_t* buffer, int32_t length, uint32_t& msgId) {
   // The out value is defined on every path, also for a datagram too short for a header.

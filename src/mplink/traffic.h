@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "mplink/mpdata.h"
 
@@ -54,6 +55,9 @@ struct view {
 // Indexed 1 to 5; index 0 is unused.
 extern view Views[6];
 extern int32_t CurrentView;
+
+// The first entry in use whose callsign is exactly `callsign` (case counts), or nullptr.
+aircraft* FindAircraft(std::string_view callsign);
 
 // What a new entry shows until its pilot's first chat text arrives.
 inline constexpr char kNoMessageYet[] = "<no message found>";

@@ -123,6 +123,36 @@ TEST_F(Traffic, PacketUpdatesTheFirstEntryWithItsCallsign) {
   EXPECT_EQ(AircraftTable[1].X, 0.0);
 }
 
+// The look-up the pilots list uses with the text of a line: names of any length, only the
+// entries in use, the first of two with the same callsign.
+TEST_F(Traffic, FindAircraftTakesTheFirstEntryInUseWithExactlyTheName) {
+  const char* names[] = {"A", "OK", "ABC", "OK-ABC", "LKPR_TWR", "LONGER_THAN_8", "DUP", "DUP"};
+  for (const char* name : names) AircraftTable[AircraftCount++].Callsign = name;
+  AircraftTable[AircraftCount].Callsign = "UNUSED";  // a slot past the entries in use
+  const struct {
+    const char* name;
+    int index;  // -1: not found
+  } cases[] = {
+      {"A", 0},
+      {"OK", 1},
+      {"ABC", 2},
+      {"OK-ABC", 3},
+      {"LKPR_TWR", 4},
+      {"LONGER_THAN_8", 5},
+      {"DUP", 6},
+      {"ok", -1},
+      {"OK-AB", -1},
+      {"LKPR_TWS", -1},
+      {"LONGER_THAN_9", -1},
+      {"UNUSED", -1},
+      {"", -1},
+  };
+  for (const auto& c : cases) {
+    const aircraft* found = FindAircraft(c.name);
+    EXPECT_EQ(found, c.index < 0 ? nullptr : &AircraftTable[c.index]) << c.name;
+  }
+}
+
 TEST_F(Traffic, ModelNameFromThePath) {
   const struct {
     std::string path, model;
