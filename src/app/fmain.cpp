@@ -1,5 +1,7 @@
 #include "app/fmain.h"
 
+#include <initializer_list>
+
 #include "app/about.h"
 #include "app/fairport.h"
 #include "app/geodesy.h"
@@ -281,6 +283,13 @@ TFmain1::TFmain1()
   CBfiximp.OnChange = resize;
   Bsave.OnClick = [this](TObject* sender) { BsaveClick(sender); };
   BviewO1.OnClick = [this](TObject* sender) { BviewO1Click(sender); };
+  const TNotifyEvent viewSwitch = [this](TObject* sender) { Bview1Click(sender); };
+  for (TButton* b : {&Bview1, &Bview2, &Bview3, &Bview4, &Bview5}) b->OnClick = viewSwitch;
+  for (TMenuItem* i : {&MIzoom1, &MIzoom2, &MIzoom3, &MIzoom4, &MIzoom5}) i->OnClick = viewSwitch;
+  const TNotifyEvent pan = [this](TObject* sender) { BviewLClick(sender); };
+  for (TButton* b : {&BviewL, &BviewU, &BviewD, &BviewR, &BviewO}) b->OnClick = pan;
+  BviewPlus.OnClick = [this](TObject* sender) { BviewPlusClick(sender); };
+  BviewMinus.OnClick = [this](TObject* sender) { BviewMinusClick(sender); };
 
   Tposdata.OnTimer = [this](TObject* sender) { TposdataTimer(sender); };
   UDPclient.OnReceive = [this](TLSocket* socket) { UDPclientReceive(socket); };

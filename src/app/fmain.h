@@ -135,6 +135,15 @@ class TFmain1 : public TForm {
   void StoreLayerBoxes(view& preset) const;
   void LoadLayerBoxes(const view& preset);
 
+  // View presets, zoom and pan (src/radar/fmain_views.cpp). The five buttons and the five
+  // "Zoom" items share Bview1Click; the keys F1 to F5 call SwitchToView with their number.
+  void Bview1Click(TObject* Sender);
+  void SwitchToView(int n, TObject* Sender);      // n outside 1..5 keeps the current preset
+  int ViewNumberOf(const TObject* Sender) const;  // 1..5 for a view button or item, else 0
+  void BviewLClick(TObject* Sender);
+  void BviewPlusClick(TObject* Sender);
+  void BviewMinusClick(TObject* Sender);
+
   // Runway dialog (src/navdata/fmain_runways.cpp).
   void BviewO1Click(TObject* Sender);
 
