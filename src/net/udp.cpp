@@ -1,6 +1,7 @@
 #include "net/udp.h"
 
 #include <arpa/inet.h>
+#include <gio/gio.h>
 #include <glib-unix.h>
 #include <glib.h>
 #include <netdb.h>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <exception>
 
+#include "rtl/clock.h"
 #include "rtl/conv.h"
 #include "rtl/errors.h"
 #include "rtl/guard.h"
@@ -42,7 +44,45 @@ int OpenDatagramSocket() { return socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | S
 
 bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
 
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+struct ErrorFree {
+  void operator()(GError* error) const { g_error_free(error); }
+};
+struct AddressesFree {
+  void operator()(GList* list) const { g_resolver_free_addresses(list); }
+};
+
 }  // namespace
+
+// One background lookup of SendTo's host. The component forgets it (owner null) when it no
+// longer wants the answer; it then frees itself when the resolver answers, as a cancelled
+// lookup soon does.
+struct UdpLookup {
+  TLUDPComponent* owner;
+  std::unique_ptr<GCancellable, ObjectUnref> cancel{g_cancellable_new()};
+
+  static void Answered(GObject* source, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<UdpLookup> self(static_cast<UdpLookup*>(data));
+    GError* rawError = nullptr;
+    std::unique_ptr<GList, AddressesFree> found(
+        g_resolver_lookup_by_name_with_flags_finish(G_RESOLVER(source), result, &rawError));
+    std::unique_ptr<GError, ErrorFree> error(rawError);
+    TLUDPComponent* owner = self->owner;
+    if (owner == nullptr) return;
+    sockaddr_in address{};
+    bool ok = false;
+    for (GList* item = found.get(); item != nullptr && !ok; item = item->next) {
+      auto* inet = G_INET_ADDRESS(item->data);
+      if (g_inet_address_get_family(inet) != G_SOCKET_FAMILY_IPV4) continue;
+      address.sin_family = AF_INET;
+      std::memcpy(&address.sin_addr, g_inet_address_to_bytes(inet), sizeof address.sin_addr);
+      ok = true;
+    }
+    GuardedCall([owner, ok, &address] { owner->LookupAnswered(ok ? &address : nullptr); });
+  }
+};
 
 // The main loop's side of a socket. The watch holds its own reference to the socket, so a
 // handler may disconnect, reconnect or even destroy the component while the watch dispatches.
@@ -77,7 +117,10 @@ int TLSocket::Get(void* buffer, int size) {
   return owner_ != nullptr ? owner_->Get(buffer, size, this) : 0;
 }
 
-TLUDPComponent::~TLUDPComponent() { Disconnect(); }
+TLUDPComponent::~TLUDPComponent() {
+  Disconnect();
+  CancelLookup();
+}
 
 bool TLUDPComponent::Connect() { return Open(Host, Port, &connect); }
 
@@ -128,30 +171,77 @@ int TLUDPComponent::Send(const void* data, int length) {
 
 int TLUDPComponent::SendTo(const void* data, int length, const std::string& hostPort) {
   if (!socket_ || data == nullptr || length <= 0) return 0;
-  std::string host = hostPort;
-  uint16_t port = LocalPort();
-  if (auto colon = hostPort.rfind(':'); colon != std::string::npos) {
-    host = hostPort.substr(0, colon);
-    std::string portText = hostPort.substr(colon + 1);
-    int32_t number = StrToInt(portText);
-    // A wrapped number would send to some other port without a word.
-    if (number < 0 || number > 65535) {
-      throw ConversionError("\"" + portText + "\" is an invalid port");
-    }
-    port = static_cast<uint16_t>(number);
+  if (hostPort != target_.text) SetTarget(hostPort);
+  if (target_.rejected) return 0;
+  if (!target_.numeric && lookup_ == nullptr &&
+      (!target_.answered ||
+       StampAge(TimeOfDayHundredths(), target_.answeredAt) >= kLookupRefresh)) {
+    StartLookup();
   }
-  sockaddr_in target{};
-  std::string error;
-  if (!Resolve(host, port, target, error)) {
-    Fail(error);
-    return 0;
-  }
+  if (!target_.resolved) return 0;
+  sockaddr_in to = target_.address;
+  to.sin_port = htons(target_.port != 0 ? target_.port : LocalPort());
   ssize_t sent;
   do {
     sent = sendto(socket_->fd_, data, static_cast<size_t>(length), MSG_NOSIGNAL,
-                  reinterpret_cast<const sockaddr*>(&target), sizeof target);
+                  reinterpret_cast<const sockaddr*>(&to), sizeof to);
   } while (sent < 0 && errno == EINTR);
   return FinishSend(sent);
+}
+
+void TLUDPComponent::SetTarget(const std::string& hostPort) {
+  CancelLookup();
+  target_ = Target{};
+  target_.text = hostPort;
+  target_.host = hostPort;
+  if (auto colon = hostPort.rfind(':'); colon != std::string::npos) {
+    target_.host = hostPort.substr(0, colon);
+    const std::string portText = hostPort.substr(colon + 1);
+    // Rejected before the conversion can throw: a tick that sends every 100 ms reports a bad
+    // port once, not ten times a second.
+    target_.rejected = true;
+    const int32_t number = StrToInt(portText);
+    // A wrapped number would send to some other port without a word; port 0 reaches nobody.
+    if (number < 1 || number > 65535) {
+      throw ConversionError("\"" + portText + "\" is an invalid port");
+    }
+    target_.rejected = false;
+    target_.port = static_cast<uint16_t>(number);
+  }
+  if (inet_pton(AF_INET, target_.host.c_str(), &target_.address.sin_addr) == 1) {
+    target_.address.sin_family = AF_INET;
+    target_.numeric = true;
+    target_.resolved = true;
+  }
+}
+
+void TLUDPComponent::StartLookup() {
+  auto* lookup = new UdpLookup{this};
+  lookup_ = lookup;
+  std::unique_ptr<GResolver, ObjectUnref> resolver(g_resolver_get_default());
+  // IPv4 only, as everywhere in the component.
+  g_resolver_lookup_by_name_with_flags_async(resolver.get(), target_.host.c_str(),
+                                             G_RESOLVER_NAME_LOOKUP_FLAGS_IPV4_ONLY,
+                                             lookup->cancel.get(), &UdpLookup::Answered, lookup);
+}
+
+void TLUDPComponent::CancelLookup() {
+  if (lookup_ == nullptr) return;
+  UdpLookup* lookup = lookup_;
+  lookup_ = nullptr;
+  lookup->owner = nullptr;
+  g_cancellable_cancel(lookup->cancel.get());
+}
+
+void TLUDPComponent::LookupAnswered(const sockaddr_in* address) {
+  lookup_ = nullptr;
+  target_.answered = true;
+  target_.answeredAt = TimeOfDayHundredths();
+  // A name server that fails for a while leaves the last address in use.
+  if (address != nullptr) {
+    target_.address = *address;
+    target_.resolved = true;
+  }
 }
 
 int TLUDPComponent::FinishSend(long sent) {

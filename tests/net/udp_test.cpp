@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_resolver.h"
+#include "rtl/clock.h"
 #include "rtl/errors.h"
 #include "rtl/guard.h"
 
@@ -240,15 +242,21 @@ TEST_F(Udp, ListenReceivesFromAnyoneAndSendToReachesTheAddress) {
   ASSERT_EQ(getsockname(handle, reinterpret_cast<sockaddr*>(&bound), &length), 0);
   EXPECT_EQ(bound.sin_addr.s_addr, htonl(INADDR_ANY));
 
-  for (std::string host : {"127.0.0.1", "localhost"}) {
+  // A dotted address is used at once; a name once its lookup has answered.
+  FakeResolver resolver;
+  resolver.Answer("voice.test", "127.0.0.1");
+  for (std::string host : {"127.0.0.1", "voice.test"}) {
     std::string line = "COM1_FRQ=910.000\n";
-    EXPECT_EQ(udp.SendTo(line.data(), static_cast<int>(line.size()),
-                         host + ":" + std::to_string(one.Port())),
-              static_cast<int>(line.size()));
+    const std::string to = host + ":" + std::to_string(one.Port());
+    ASSERT_TRUE(RunUntil([&] {
+      return udp.SendTo(line.data(), static_cast<int>(line.size()), to) ==
+             static_cast<int>(line.size());
+    }));
     uint16_t from = 0;
     EXPECT_EQ(one.Receive(&from), line);
     EXPECT_EQ(from, port);
   }
+  EXPECT_EQ(resolver.Lookups("voice.test"), 1);
 
   // Without a port the datagram goes to the local port: here, back to the component itself.
   EXPECT_EQ(udp.SendTo("self", 4, "127.0.0.1"), 4);
@@ -264,29 +272,104 @@ TEST_F(Udp, ListenOnAPortInUseReportsTheSystemsText) {
   EXPECT_FALSE(udp.Connected());
 }
 
+// A port part that is no port is reported once for the text; a host that does not resolve
+// is no error of the socket. Neither sends anything, and the socket stays.
 TEST_F(Udp, SendToWithABadAddress) {
+  FakeResolver resolver;
+  resolver.Fail("nowhere.test");
+  Peer peer;
+  const std::string port = std::to_string(peer.Port());
   struct Case {
-    const char* address;
-    bool conversionError;  // else an error event, with the socket dropped
+    std::string address;
+    bool conversionError;
   } cases[] = {
-      {"127.0.0.1:abc", true}, {"127.0.0.1:", true},     {"127.0.0.1:70000", true},
-      {"127.0.0.1:-1", true},  {"bad host:5000", false}, {":5000", false},
+      {"127.0.0.1:abc", true},    {"127.0.0.1:", true},  {"127.0.0.1:70000", true},
+      {"127.0.0.1:-1", true},     {"127.0.0.1:0", true}, {"nowhere.test:" + port, false},
+      {"nowhere.test:abc", true}, {":" + port, false},   {"1.2.3:" + port, false},
   };
+  ASSERT_TRUE(udp.Listen(0));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
-    errors.clear();
-    ASSERT_TRUE(udp.Listen(0));
     if (c.conversionError) {
       EXPECT_THROW(udp.SendTo("x", 1, c.address), ConversionError);
-      EXPECT_TRUE(errors.empty());
-      EXPECT_TRUE(udp.Connected());
-    } else {
-      EXPECT_EQ(udp.SendTo("x", 1, c.address), 0);
-      ASSERT_EQ(errors.size(), 1u);
-      EXPECT_FALSE(errors[0].empty());
-      EXPECT_FALSE(udp.Connected());
     }
+    for (int tick = 0; tick < 3; ++tick) {
+      EXPECT_EQ(udp.SendTo("x", 1, c.address), 0);
+      RunFor(10);
+    }
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(udp.Connected());
+    EXPECT_FALSE(peer.Waiting());
   }
+  EXPECT_EQ(resolver.Lookups("nowhere.test"), 1);
+  EXPECT_EQ(resolver.Waiting(), 0);
+}
+
+// The name is looked up in the background: the first sends go nowhere, later ones to the
+// last address it resolved to, also while a new lookup fails or has not answered yet. It is
+// looked up again after kLookupRefresh and when the text changes.
+TEST_F(Udp, SendToLooksTheNameUpAgainFromTimeToTime) {
+  FakeResolver resolver;
+  resolver.Answer("voice.test", "127.0.0.1");
+  Peer peer, other;
+  const std::string to = "voice.test:" + std::to_string(peer.Port());
+  SetTestClock(10, 0, 0, 0);
+  ASSERT_TRUE(udp.Listen(0));
+  EXPECT_EQ(udp.SendTo("early", 5, to), 0);  // answered from the main loop, not here
+  ASSERT_TRUE(RunUntil([&] { return udp.SendTo("one", 3, to) == 3; }));
+  EXPECT_EQ(peer.Receive(), "one");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(udp.SendTo("same", 4, to), 4);
+  EXPECT_EQ(resolver.Lookups("voice.test"), 1);
+
+  // The name server fails: the last address stays in use.
+  resolver.Fail("voice.test");
+  SetTestClock(10, 0, 0, 0 + static_cast<int>(TLUDPComponent::kLookupRefresh));
+  EXPECT_EQ(udp.SendTo("still", 5, to), 5);
+  RunFor(20);
+  EXPECT_EQ(resolver.Lookups("voice.test"), 2);
+  EXPECT_EQ(udp.SendTo("after", 5, to), 5);
+  EXPECT_EQ(resolver.Lookups("voice.test"), 2);
+
+  // A new text starts afresh: nothing goes out until its name has answered.
+  const std::string next = "voice.test:" + std::to_string(other.Port());
+  resolver.Answer("voice.test", "127.0.0.1");
+  EXPECT_EQ(udp.SendTo("new", 3, next), 0);
+  ASSERT_TRUE(RunUntil([&] { return udp.SendTo("new", 3, next) == 3; }));
+  EXPECT_EQ(other.Receive(), "new");
+  EXPECT_EQ(resolver.Lookups("voice.test"), 3);
+  for (const char* expected : {"same", "same", "same", "same", "same", "still", "after"}) {
+    EXPECT_EQ(peer.Receive(), expected);
+  }
+  EXPECT_FALSE(peer.Waiting());
+  EXPECT_TRUE(errors.empty());
+  ClearTestClock();
+}
+
+// A dead name server: the lookup never answers. Sending goes on without blocking and
+// without piling up lookups; a new text or the end of the component cancels the lookup.
+TEST_F(Udp, ANameThatNeverAnswersBlocksNothing) {
+  FakeResolver resolver;
+  SetTestClock(10, 0, 0, 0);
+  ASSERT_TRUE(udp.Listen(0));
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(udp.SendTo("x", 1, "dead.test:16661"), 0);
+  SetTestClock(10, 5, 0, 0);  // well past the refresh: still the one lookup under way
+  EXPECT_EQ(udp.SendTo("x", 1, "dead.test:16661"), 0);
+  EXPECT_EQ(resolver.Lookups("dead.test"), 1);
+  EXPECT_EQ(resolver.Waiting(), 1);
+
+  EXPECT_EQ(udp.SendTo("x", 1, "dead2.test:16661"), 0);
+  EXPECT_TRUE(RunUntil([&] { return resolver.Waiting() == 1; }));
+  EXPECT_EQ(resolver.Lookups("dead2.test"), 1);
+  {
+    TLUDPComponent gone;
+    ASSERT_TRUE(gone.Listen(0));
+    gone.SendTo("x", 1, "dead3.test:16661");
+    EXPECT_EQ(resolver.Waiting(), 2);
+  }
+  EXPECT_EQ(resolver.Waiting(), 1);
+  RunFor(20);  // the cancelled answers arrive and find nobody
+  EXPECT_TRUE(errors.empty());
+  ClearTestClock();
 }
 
 TEST_F(Udp, DisconnectAndDestructionStopEvents) {
