@@ -306,6 +306,9 @@ TFmain1::TFmain1()
   CLBpilots.OnDblClick = [this](TObject* sender) { CLBpilotsDblClick(sender); };
   CLBpilots.OnMouseUp = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
                                int y) { CLBpilotsMouseUp(sender, button, shift, x, y); };
+
+  Bfgcomset.OnClick = [this](TObject* sender) { BfgcomsetClick(sender); };
+  MIfgcomSettings.OnClick = [this](TObject* sender) { MIfgcomSettingsClick(sender); };
 }
 
 TFmain1::~TFmain1() = default;

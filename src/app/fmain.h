@@ -162,6 +162,10 @@ class TFmain1 : public TForm {
   void CLBpilotsClickCheck(TObject* Sender);
   void CLBpilotsDblClick(TObject* Sender);
   void CLBpilotsMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
+  // FGCom dialog (src/fgcom/fmain_fgcom.cpp).
+  void BfgcomsetClick(TObject* Sender);
+  void MIfgcomSettingsClick(TObject* Sender);
 };
 
 extern TFmain1* Fmain1;
