@@ -275,6 +275,8 @@ TFmain1::TFmain1()
 
   const TNotifyEvent resize = [this](TObject* sender) { IradarResize(sender); };
   Iradar.OnResize = resize;
+  Iradar.OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
+                              int y) { IradarMouseDown(sender, button, shift, x, y); };
   CBshowcircles.OnChange = resize;
   CBostatniletiste.OnChange = resize;
   CBnav.OnChange = resize;

@@ -144,6 +144,9 @@ class TFmain1 : public TForm {
   void BviewPlusClick(TObject* Sender);
   void BviewMinusClick(TObject* Sender);
 
+  // Picking on the radar picture (src/radar/fmain_picking.cpp).
+  void IradarMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+
   // Runway dialog (src/navdata/fmain_runways.cpp).
   void BviewO1Click(TObject* Sender);
 
