@@ -266,6 +266,12 @@ TFmain1::TFmain1()
   OnCreate = [this](TObject* sender) { FormCreate(sender); };
   OnActivate = [this](TObject* sender) { FormActivate(sender); };
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
+  OnKeyDown = [this](TObject* sender, Word& key, TShiftState shift) {
+    FormKeyDown(sender, key, shift);
+  };
+  OnKeyUp = [this](TObject* sender, Word& key, TShiftState shift) {
+    FormKeyUp(sender, key, shift);
+  };
   MIquit.OnClick = [this](TObject* sender) { MIquitClick(sender); };
   MIabout.OnClick = [this](TObject* sender) { MIaboutClick(sender); };
   Button3.OnClick = [this](TObject* sender) { Button3Click(sender); };

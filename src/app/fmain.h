@@ -127,6 +127,9 @@ class TFmain1 : public TForm {
   void MIquitClick(TObject* Sender);
   void MIaboutClick(TObject* Sender);
   void Button3Click(TObject* Sender);
+  // Keyboard shortcuts, seen before the focused control (src/app/fmain_keys.cpp).
+  void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void FormKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
 
   // Radar layers and the preset file (src/radar/fmain_radar.cpp).
   void IradarResize(TObject* Sender);

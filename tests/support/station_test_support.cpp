@@ -175,3 +175,48 @@ void SendKey(TControl& control, Word key) {
   }
   SendKeyval(control, keyval);
 }
+
+namespace {
+
+unsigned KeyvalOf(Word key) {
+  if (key >= VK_F1 && key <= VK_F12) return GDK_KEY_F1 + (key - VK_F1);
+  // A letter key types its small letter without Shift.
+  if (key >= 'A' && key <= 'Z') return gdk_unicode_to_keyval(key - 'A' + 'a');
+  if (key >= '0' && key <= '9') return gdk_unicode_to_keyval(key);
+  switch (key) {
+    case VK_OEM_3:
+      return GDK_KEY_grave;
+    case VK_RETURN:
+      return GDK_KEY_Return;
+    case VK_TAB:
+      return GDK_KEY_Tab;
+    case VK_ADD:
+      return GDK_KEY_KP_Add;
+    case VK_ESCAPE:
+      return GDK_KEY_Escape;
+    default:
+      throw std::invalid_argument("PressKey: no key value for this key");
+  }
+}
+
+void SimulateKey(TForm& form, Word key, TShiftState shift, GdkEventType type) {
+  unsigned modifiers = 0;
+  if (shift & ssShift) modifiers |= GDK_SHIFT_MASK;
+  if (shift & ssCtrl) modifiers |= GDK_CONTROL_MASK;
+  GdkWindow* window = gtk_widget_get_window(form.Widget());
+  if (window == nullptr || !gdk_test_simulate_key(window, -1, -1, KeyvalOf(key),
+                                                  static_cast<GdkModifierType>(modifiers), type)) {
+    throw std::runtime_error("PressKey: the form's window is not on the screen");
+  }
+  Application.ProcessMessages();
+}
+
+}  // namespace
+
+void PressKey(TForm& form, Word key, TShiftState shift) {
+  SimulateKey(form, key, shift, GDK_KEY_PRESS);
+}
+
+void ReleaseKey(TForm& form, Word key, TShiftState shift) {
+  SimulateKey(form, key, shift, GDK_KEY_RELEASE);
+}

@@ -101,6 +101,15 @@ void TypeText(TControl& control, const std::string& text);
 // One key press and release (VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK) sent the same way.
 void SendKey(TControl& control, Word key);
 
+// A key pressed (PressKey) or let go (ReleaseKey) while the form is the active window, as the
+// keyboard sends it: an X key event to the form's window, with GTK's own dispatch (the form's
+// key preview, then the focused control). The form must be shown. The key is a code of the
+// component layer: VK_OEM_3 (the backquote key), VK_RETURN, VK_TAB, VK_ADD (numpad plus),
+// VK_ESCAPE, VK_F1 to VK_F12, a capital letter or a digit; ssShift and ssCtrl are held down
+// as asked.
+void PressKey(TForm& form, Word key, TShiftState shift = 0);
+void ReleaseKey(TForm& form, Word key, TShiftState shift = 0);
+
 // Serves the main loop for about this long (timers and sockets run), then returns.
 void RunMainLoopFor(int milliseconds);
 // Serves the main loop until done() holds or the time is up; returns done().
