@@ -5,6 +5,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -151,7 +152,45 @@ void TApplication::ProcessMessages() {
   }
 }
 
-void TApplication::RunModal(ModalRequest request, GtkWidget* window, int& result) {
+// One open modal window or box, on the stack of them for exactly as long as its loop runs.
+// Whatever ends the loop (its result, the end of the program, an exception), the frame comes
+// off the stack, the depth goes back, and a modal form is hidden and no longer modal, so that
+// the next modal window or box finds the stack as it was.
+class ModalScope {
+ public:
+  ModalScope(TApplication& app, ModalFrame& frame) : app_(app), frame_(frame) {
+    frames.push_back(&frame_);
+    ++app_.modalDepth_;
+    TForm* form = frame_.form;
+    if (form == nullptr) return;
+    form->modal_ = true;
+    gtk_window_set_modal(GTK_WINDOW(form->widget_), TRUE);
+    for (TForm* f : app_.forms_) {
+      if (f != nullptr && f != form && f->active_) before_ = f;
+    }
+  }
+  ~ModalScope() {
+    if (TForm* form = frame_.form) {
+      gtk_window_set_modal(GTK_WINDOW(form->widget_), FALSE);
+      form->modal_ = false;
+      form->Hide();
+      // The form that was active before is active again, if a handler has not freed it.
+      bool alive = std::find(app_.forms_.begin(), app_.forms_.end(), before_) != app_.forms_.end();
+      if (before_ != nullptr && alive && before_->visible_) before_->ActivateSoon();
+    }
+    frames.erase(std::find(frames.begin(), frames.end(), &frame_));
+    --app_.modalDepth_;
+  }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  TApplication& app_;
+  ModalFrame& frame_;
+  TForm* before_ = nullptr;
+};
+
+int TApplication::RunModal(ModalRequest request, GtkWidget* window) {
   ModalFrame frame{window, request.form, mrNone, false, ++lastSerial};
   GtkWidget* parent = nullptr;
   if (!frames.empty()) {
@@ -159,9 +198,10 @@ void TApplication::RunModal(ModalRequest request, GtkWidget* window, int& result
   } else if (mainForm_ != nullptr && mainForm_->widget_ != window) {
     parent = mainForm_->widget_;
   }
-  frames.push_back(&frame);
-  ++modalDepth_;
-  if (frame.form == nullptr) {
+  ModalScope scope(*this, frame);
+  if (TForm* form = frame.form) {
+    form->Show();
+  } else {
     if (parent != nullptr && gtk_widget_get_visible(parent)) {
       gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(parent));
       gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER_ON_PARENT);
@@ -176,9 +216,7 @@ void TApplication::RunModal(ModalRequest request, GtkWidget* window, int& result
   while (!terminated_) {
     if (TForm* form = frame.form) {
       if (form->modalResult_ != mrNone) {
-        TCloseAction action = caHide;
-        if (form->OnClose) form->OnClose(form, action);
-        if (action != caNone) break;
+        if (form->CloseAction() != caNone) break;
         form->modalResult_ = mrNone;  // the form refused to close
       } else if (!form->visible_) {
         form->modalResult_ = mrCancel;
@@ -189,10 +227,7 @@ void TApplication::RunModal(ModalRequest request, GtkWidget* window, int& result
     }
     gtk_main_iteration();
   }
-
-  frames.pop_back();
-  --modalDepth_;
-  result = frame.form != nullptr ? frame.form->modalResult_ : frame.result;
+  return frame.form != nullptr ? frame.form->modalResult_ : frame.result;
 }
 
 void TApplication::CloseModal(int result) {
@@ -212,8 +247,7 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     return mrOk;
   }
   GtkWidget* box = NewBox(caption, text, "", false);
-  int result = mrOk;
-  RunModal(ModalRequest{ModalRequest::MessageBox, nullptr, text, caption}, box, result);
+  RunModal(ModalRequest{ModalRequest::MessageBox, nullptr, text, caption}, box);
   gtk_widget_destroy(box);
   return mrOk;  // the box has no other answer
 }
@@ -224,7 +258,10 @@ void TApplication::ShowException(const std::string& message) {
   // Its failures while the dialog is open end the handler and are not shown again.
   static bool showing = false;
   if (showing) return;
-  showing = true;
+  struct Showing {
+    Showing() { showing = true; }
+    ~Showing() { showing = false; }
+  } scope;
   int result = mrOk;
   if (!initialized_) {
     std::fprintf(stderr, "Error: %s\n", message.c_str());
@@ -232,10 +269,9 @@ void TApplication::ShowException(const std::string& message) {
   } else {
     GtkWidget* box =
         NewBox("Error", message, "Press OK to go on, or Cancel to end the program.", true);
-    RunModal(ModalRequest{ModalRequest::ErrorDialog, nullptr, message, "Error"}, box, result);
+    result = RunModal(ModalRequest{ModalRequest::ErrorDialog, nullptr, message, "Error"}, box);
     gtk_widget_destroy(box);
   }
-  showing = false;
   if (result == mrCancel) {
     exitCode_ = 1;
     Terminate();

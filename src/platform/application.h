@@ -56,7 +56,9 @@ class TApplication {
 
  private:
   void Register(TForm* form);
-  void RunModal(ModalRequest request, GtkWidget* window, int& result);
+  // Runs the nested loop of the modal window (a form or a box) until it is answered; returns
+  // the answer.
+  int RunModal(ModalRequest request, GtkWidget* window);
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
   bool initialized_ = false;
@@ -64,6 +66,7 @@ class TApplication {
   int exitCode_ = 0;
   int modalDepth_ = 0;
   friend class TForm;
+  friend class ModalScope;
 };
 
 extern TApplication Application;

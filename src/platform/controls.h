@@ -178,7 +178,11 @@ class TForm : public TWinControl {
 
  private:
   void ApplyWindowSize();
-  void Activated();  // the form became the active window: OnActivate once per activation
+  void Activated();     // the form became the active window: OnActivate once per activation
+  void ActivateSoon();  // active from the next idle moment, unless it is already
+  // Runs OnClose through the guard and returns what the form does: a handler that failed
+  // leaves the default, so that a window whose close handler fails can still be closed.
+  TCloseAction CloseAction();
   std::string caption_;
   bool keyPreview_ = false;
   bool modal_ = false;
@@ -190,6 +194,7 @@ class TForm : public TWinControl {
   TMainMenu* menu_ = nullptr;
   GtkWidget* vbox_ = nullptr;
   friend class TApplication;
+  friend class ModalScope;
   friend struct FormSignals;
 };
 

@@ -160,10 +160,14 @@ void TForm::SetVisible(bool visible) {
 void TForm::Show() {
   bool wasVisible = visible_;
   visible_ = true;
-  if (!wasVisible && OnShow) OnShow(this);
+  if (!wasVisible && OnShow) GuardedCall([this] { OnShow(this); });
   gtk_window_present(GTK_WINDOW(widget_));
   // Showing a form makes it the active one; GTK's focus-in may come later, or
   // not at all without a window manager.
+  ActivateSoon();
+}
+
+void TForm::ActivateSoon() {
   if (!active_ && activateSource_ == 0)
     activateSource_ = g_idle_add(FormSignals::ActivateLater, this);
 }
@@ -193,9 +197,7 @@ void TForm::Close() {
     if (modalResult_ == mrNone) modalResult_ = mrCancel;
     return;
   }
-  TCloseAction action = caHide;
-  if (OnClose) OnClose(this, action);
-  if (action == caNone) return;
+  if (CloseAction() == caNone) return;
   if (this == Application.MainForm()) {
     Application.Terminate();
     return;
@@ -203,33 +205,29 @@ void TForm::Close() {
   Hide();
 }
 
+TCloseAction TForm::CloseAction() {
+  TCloseAction action = caHide;
+  if (!OnClose) return action;
+  bool finished = false;
+  GuardedCall([&] {
+    OnClose(this, action);
+    finished = true;
+  });
+  return finished ? action : caHide;
+}
+
 void TForm::SetModalResult(int result) { modalResult_ = result; }
 
 int TForm::ShowModal() {
   if (modal_) return mrCancel;  // already open
   modalResult_ = mrNone;
-  modal_ = true;
   GtkWindow* window = GTK_WINDOW(widget_);
   TForm* main = Application.MainForm();
   if (main != nullptr && main != this) {
     gtk_window_set_transient_for(window, GTK_WINDOW(main->widget_));
     if (!placed_) gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
   }
-  gtk_window_set_modal(window, TRUE);
-  TForm* before = nullptr;  // the form that was active: it is active again afterwards
-  for (TForm* f : Application.forms_) {
-    if (f != nullptr && f != this && f->active_) before = f;
-  }
-  Show();
-  int result = mrNone;
-  ModalRequest request{ModalRequest::Form, this, "", caption_};
-  Application.RunModal(request, widget_, result);
-  gtk_window_set_modal(window, FALSE);
-  modal_ = false;
-  Hide();
-  if (before != nullptr && before->visible_ && !before->active_ && before->activateSource_ == 0) {
-    before->activateSource_ = g_idle_add(FormSignals::ActivateLater, before);
-  }
+  Application.RunModal(ModalRequest{ModalRequest::Form, this, "", caption_}, widget_);
   if (modalResult_ == mrNone) modalResult_ = mrCancel;
   return modalResult_;
 }
