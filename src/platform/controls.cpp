@@ -523,7 +523,7 @@ std::string TMemo::Line(int index) const {
 void TMemo::InsertLine(int index, const std::string& text) {
   if (index < 0 || index > LineCount()) throw ListIndexError(index);
   GtkTextBuffer* buffer = BufferOf(widget_);
-  std::string shown = ToUtf8(text);
+  std::string shown = ToUtf8Line(text);
   updating_ = true;
   if (lines_.empty()) {
     gtk_text_buffer_set_text(buffer, shown.c_str(), static_cast<gint>(shown.size()));
@@ -576,7 +576,7 @@ void TMemo::Sync() {
   std::string all;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (i > 0) all += '\n';
-    all += ToUtf8(lines_[i]);
+    all += ToUtf8Line(lines_[i]);
   }
   updating_ = true;
   gtk_text_buffer_set_text(BufferOf(widget_), all.c_str(), static_cast<gint>(all.size()));

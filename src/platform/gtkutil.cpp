@@ -43,6 +43,35 @@ std::string ToUtf8(const std::string& bytes) {
   return out;
 }
 
+std::string ToUtf8Line(const std::string& bytes) {
+  std::string out;
+  out.reserve(bytes.size() + 8);
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t n = SequenceLength(bytes, i);
+    // A byte that starts no valid sequence stands for the Latin-1 character of its value.
+    gunichar c = n > 0 ? g_utf8_get_char(bytes.data() + i) : static_cast<unsigned char>(bytes[i]);
+    if (c < 0x20) {
+      out += '^';
+      out += static_cast<char>(c + 0x40);
+    } else if (c == 0x7F) {
+      out += "^?";
+    } else if (c >= 0x80 && c < 0xA0) {
+      out += "M-^";
+      out += static_cast<char>(c - 0x80 + 0x40);
+    } else if (c == 0x2028 || c == 0x2029) {
+      out += "\xC2\xB6";
+    } else if (n > 0) {
+      out.append(bytes, i, n);
+    } else {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    i += n > 0 ? n : 1;
+  }
+  return out;
+}
+
 int CharToByteOffset(const std::string& bytes, int charOffset) {
   size_t i = 0;
   for (int k = 0; k < charOffset && i < bytes.size(); ++k) {

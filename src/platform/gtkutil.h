@@ -12,6 +12,12 @@
 // (a NUL byte as U+FFFD, since GTK takes C strings).
 std::string ToUtf8(const std::string& bytes);
 
+// One line of a list or a memo as GTK shows it: as ToUtf8, but every character that would
+// break the line or has no glyph is spelled out as `cat -v` does (a control character as
+// "^J", DEL as "^?", a C1 control as "M-^E"), and a line or paragraph separator is shown as
+// "¶". So a line of any bytes stays one line of the same height.
+std::string ToUtf8Line(const std::string& bytes);
+
 // Positions in the shown text (characters, as GTK counts them) and in the
 // original bytes, with the same reading of each byte as ToUtf8.
 int CharToByteOffset(const std::string& bytes, int charOffset);

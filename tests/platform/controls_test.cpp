@@ -224,6 +224,72 @@ TEST_F(ControlsTest, TextThatIsNotUtf8IsShownAsLatin1AndKeptAsBytes) {
   form->SetMenu(nullptr);
 }
 
+TEST(ToUtf8Line, SpellsOutWhatWouldBreakTheLineOrHasNoGlyph) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"RG001: QNH 1013", "RG001: QNH 1013"},
+      {"a\r\nb", "a^M^Jb"},
+      {"tab\there", "tab^Ihere"},
+      {std::string("nul\0x", 5), "nul^@x"},
+      {"\x1B[2J\x7F", "^[[2J^?"},
+      {"\xC4\x8D\xC3\xA1", "\xC4\x8D\xC3\xA1"},  // valid UTF-8 stays
+      {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},        // Latin-1 as in ToUtf8
+      {"x\x85y", "xM-^Ey"},                      // a lone byte 0x85: NEL
+      {"x\xC2\x85y\xC2\x9F", "xM-^EyM-^_"},      // C1 controls written in UTF-8
+      {"a\xE2\x80\xA8"
+       "b\xE2\x80\xA9",
+       "a\xC2\xB6"
+       "b\xC2\xB6"},  // line, paragraph separators
+  };
+  for (const Case& c : cases) {
+    const std::string shown = ToUtf8Line(c.in);
+    EXPECT_EQ(shown, c.out) << c.out;
+    EXPECT_TRUE(g_utf8_validate(shown.c_str(), -1, nullptr)) << c.out;
+  }
+}
+
+// A list or memo line of any bytes is one line of the usual height, and keeps its bytes.
+TEST_F(ControlsTest, ALineOfAnyBytesStaysOneLineOfAListAndOfAMemo) {
+  const std::vector<std::string> lines = {
+      "RG001: plain",
+      "RG002: two\r\nlines",
+      "RG003: \tcontrol \x01\x02\x1B\x7F",
+      "RG004: bytes \x85\x80\xFF\xFE not UTF-8",
+      "RG005: separators \xE2\x80\xA8\xE2\x80\xA9\xC2\x85",
+      std::string("RG006: nul \0 inside", 19),
+      "RG007: " + std::string(127, '\n'),
+  };
+  TCheckListBox list(form);
+  list.SetBounds(0, 0, 400, 200);
+  TMemo memo(form);
+  memo.SetBounds(0, 200, 400, 100);
+  for (const std::string& line : lines) {
+    list.Add(line);
+    memo.InsertLine(0, line);
+  }
+  form->Show();
+  GtkTreeView* view = GTK_TREE_VIEW(list.FocusWidget());
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(view)); }));
+  PumpFor(50);  // drawn by GTK and Pango; the fixture fails on any warning
+  auto rowHeight = [&](int row) {
+    GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
+    GdkRectangle area;
+    gtk_tree_view_get_background_area(view, path, nullptr, &area);
+    gtk_tree_path_free(path);
+    return area.height;
+  };
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Item(i), lines[static_cast<size_t>(i)]);
+    EXPECT_EQ(rowHeight(i), rowHeight(0)) << lines[static_cast<size_t>(i)];
+  }
+  GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(memo.FocusWidget()));
+  EXPECT_EQ(gtk_text_buffer_get_line_count(buffer), memo.LineCount());
+  for (int i = 0; i < memo.LineCount(); ++i) {
+    EXPECT_EQ(memo.Line(i), lines[lines.size() - 1 - static_cast<size_t>(i)]);
+  }
+}
+
 TEST_F(ControlsTest, MemoLinesAndCaret) {
   TMemo memo(form);
   memo.AddLine("*** Chat archive ***");
