@@ -151,7 +151,7 @@ void TCheckListBox::Insert(int index, const std::string& text) {
   updating_ = true;
   GtkTreeIter iter;
   gtk_list_store_insert_with_values(static_cast<GtkListStore*>(store_), &iter, index, kColChecked,
-                                    FALSE, kColText, ToUtf8(text).c_str(), -1);
+                                    FALSE, kColText, ToUtf8Line(text).c_str(), -1);
   updating_ = false;
   ShowSelection();
 }
@@ -202,7 +202,7 @@ void TCheckListBox::Rebuild() {
     GtkTreeIter iter;
     gtk_list_store_insert_with_values(store, &iter, static_cast<gint>(i), kColChecked,
                                       items_[i].checked ? TRUE : FALSE, kColText,
-                                      ToUtf8(items_[i].text).c_str(), -1);
+                                      ToUtf8Line(items_[i].text).c_str(), -1);
   }
   updating_ = false;
   ShowSelection();
@@ -292,8 +292,18 @@ void TCheckListBox::Press(int index, bool onCheck, TMouseButton button, TShiftSt
   gtk_widget_grab_focus(FocusWidget());
   updating_ = false;
   ShowSelection();
-  if (button != mbLeft || doubleClick) return;
+  if (doubleClick || button == mbMiddle) return;
   if (index < 0 || index >= Count()) return;  // below the last line, or a handler removed it
+  if (button == mbRight) {
+    // As GTK's own view does: the right button selects the line it goes down on (keeping a
+    // selection that already holds it), so that what the release offers acts on that line.
+    if (!items_[static_cast<size_t>(index)].selected) {
+      for (Line& l : items_) l.selected = false;
+      items_[static_cast<size_t>(index)].selected = true;
+      ShowSelection();
+    }
+    return;
+  }
   if (multiSelect_ && (shift & ssCtrl)) {
     items_[static_cast<size_t>(index)].selected = !items_[static_cast<size_t>(index)].selected;
   } else {

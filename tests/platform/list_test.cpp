@@ -172,8 +172,8 @@ TEST_F(ListTest, ClickEventsComeInTheComponentLibrarysOrder) {
                                            "up:0"}));
 
   log.clear();
-  list->UserClickLine(2, mbRight);  // the right button leaves the selection alone
-  EXPECT_EQ(log, (std::vector<std::string>{"downR:0", "upR:0"}));
+  list->UserClickLine(2, mbRight);  // the right button selects its line, with no click
+  EXPECT_EQ(log, (std::vector<std::string>{"downR:0", "upR:2"}));
   ExpectMirrored();
 }
 
@@ -223,7 +223,8 @@ TEST_F(ListTest, RightReleaseOpensThePopupMenu) {
   EXPECT_FALSE(gtk_widget_get_visible(menu.Widget()));
   SendButton(GTK_WIDGET(view), bin, GDK_BUTTON_RELEASE, 3, 30, 5);
   EXPECT_TRUE(gtk_widget_get_visible(menu.Widget()));
-  EXPECT_EQ(log, (std::vector<std::string>{"downR:-1", "upR:-1"}));
+  // The press selected the line the menu then acts on.
+  EXPECT_EQ(log, (std::vector<std::string>{"downR:-1", "upR:0"}));
   gtk_menu_popdown(GTK_MENU(menu.Widget()));
   list->SetPopupMenu(nullptr);
 }
