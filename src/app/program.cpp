@@ -7,6 +7,8 @@
 #include "app/fmain.h"
 #include "fgcom/ffgcomm.h"
 #include "messaging/chatarchiv.h"
+#include "messaging/chatlogdata.h"
+#include "messaging/chatshortcuts.h"
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
 #include "navdata/frunways.h"
@@ -25,12 +27,6 @@ void TrafficFinalization() {
 
 void MpdataInitialization() {}
 void MpdataFinalization() { StationData = Rdata_letiste{}; }
-
-void ChatlogdataInitialization() {}
-void ChatlogdataFinalization() {}
-
-void ChatshortcutsInitialization() {}
-void ChatshortcutsFinalization() {}
 
 struct Unit {
   void (*initialization)();

@@ -1,0 +1,4 @@
+#include "messaging/weatherphrases.h"
+
+std::string AtisMessage;
+std::string InfoMessage;
