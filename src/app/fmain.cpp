@@ -317,6 +317,8 @@ TFmain1::TFmain1()
 
   Bfgcomset.OnClick = [this](TObject* sender) { BfgcomsetClick(sender); };
   MIfgcomSettings.OnClick = [this](TObject* sender) { MIfgcomSettingsClick(sender); };
+
+  ConnectChatHandlers();
 }
 
 TFmain1::~TFmain1() = default;

@@ -172,6 +172,36 @@ class TFmain1 : public TForm {
   // FGCom dialog (src/fgcom/fmain_fgcom.cpp).
   void BfgcomsetClick(TObject* Sender);
   void MIfgcomSettingsClick(TObject* Sender);
+
+  // Chat list, log and archive, sending, per-pilot chat, abbreviations
+  // (src/messaging/fmain_chat.cpp).
+  void ConnectChatHandlers();
+  // A press on a chat line's box has already inverted its mark; the release leaves it.
+  bool ChatCheckClicked = false;
+  void VlozitZpravu(const std::string& text, bool marked);
+  void TakeInPendingChat(uint32_t now);  // step 6 of the housekeeping tick
+  void ExpireChatLine(uint32_t now);     // step 7, the last
+  void BmsgblockallClick(TObject* Sender);
+  void BmsgreleaseallClick(TObject* Sender);
+  void CLBchatClick(TObject* Sender);
+  void CLBchatClickCheck(TObject* Sender);
+  void CLBchatMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+  void MImsgMarkControledClick(TObject* Sender);
+  void MImsgMarkReceivedClick(TObject* Sender);
+  void MImsgShowMyClick(TObject* Sender);
+  void CBnechatrizeneChange(TObject* Sender);
+  void CBnechatvseChange(TObject* Sender);
+  void CBzobrazovatmojezpravyChange(TObject* Sender);
+  void BarchivClick(TObject* Sender);
+  void EchatmsgChange(TObject* Sender);
+  void EchatmsgKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
+  void BchatsendClick(TObject* Sender);
+  void TchatrozestupTimer(TObject* Sender);
+  void MPpilotMIrepeatClick(TObject* Sender);
+  void MPpilotMIdisableClick(TObject* Sender);
+  void MPpilotMIenableClick(TObject* Sender);
+  void BmsgrescanClick(TObject* Sender);
+  void BatcrefreshClick(TObject* Sender);
 };
 
 extern TFmain1* Fmain1;

@@ -57,7 +57,9 @@ void TFmain1::TseznamLetadelTimer(TObject* /*Sender*/) {
   EpocetPilotu.SetText(IntToStr(AircraftCount));
   ShowSelectedAircraft();
 
-  // The chat intake and expiry come here, last in the tick, and use the same `now`.
+  // The chat intake and expiry, last in the tick, with the same `now`.
+  TakeInPendingChat(now);
+  ExpireChatLine(now);
 }
 
 void TFmain1::ShowSelectedAircraft() {

@@ -139,13 +139,17 @@ bool RunMainLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds
 
 namespace {
 
-void SendKeyval(TControl& control, unsigned keyval) {
+void SendKeyval(TControl& control, unsigned keyval, TShiftState shift = 0) {
   // Grabbing the focus selects an edit's whole text, so it is grabbed only once.
   if (!gtk_widget_is_focus(control.Widget())) {
     gtk_widget_grab_focus(control.Widget());
     Application.ProcessMessages();
   }
-  gtk_test_widget_send_key(control.Widget(), keyval, static_cast<GdkModifierType>(0));
+  unsigned modifiers = 0;
+  if (shift & ssShift) modifiers |= GDK_SHIFT_MASK;
+  if (shift & ssCtrl) modifiers |= GDK_CONTROL_MASK;
+  if (shift & ssAlt) modifiers |= GDK_MOD1_MASK;
+  gtk_test_widget_send_key(control.Widget(), keyval, static_cast<GdkModifierType>(modifiers));
   Application.ProcessMessages();
 }
 
@@ -155,7 +159,7 @@ void TypeText(TControl& control, const std::string& text) {
   for (unsigned char c : text) SendKeyval(control, gdk_unicode_to_keyval(c));
 }
 
-void SendKey(TControl& control, Word key) {
+void SendKey(TControl& control, Word key, TShiftState shift) {
   unsigned keyval = 0;
   switch (key) {
     case VK_RETURN:
@@ -170,10 +174,13 @@ void SendKey(TControl& control, Word key) {
     case VK_BACK:
       keyval = GDK_KEY_BackSpace;
       break;
+    case VK_HOME:
+      keyval = GDK_KEY_Home;
+      break;
     default:
       throw std::invalid_argument("SendKey: no key value for this key");
   }
-  SendKeyval(control, keyval);
+  SendKeyval(control, keyval, shift);
 }
 
 namespace {

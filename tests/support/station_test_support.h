@@ -98,8 +98,9 @@ class FixtureDir {
 // it the focus when it has none (which selects its text, as a click of the Tab key does);
 // the key events go through GTK as a user's do.
 void TypeText(TControl& control, const std::string& text);
-// One key press and release (VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK) sent the same way.
-void SendKey(TControl& control, Word key);
+// One key press and release (VK_RETURN, VK_ESCAPE, VK_TAB, VK_BACK, VK_HOME) sent the same
+// way, with the modifiers of `shift` (ssShift, ssCtrl, ssAlt) held.
+void SendKey(TControl& control, Word key, TShiftState shift = 0);
 
 // A key pressed (PressKey) or let go (ReleaseKey) while the form is the active window, as the
 // keyboard sends it: an X key event to the form's window, with GTK's own dispatch (the form's
