@@ -24,15 +24,13 @@ void ClearChatSelection(TCheckListBox& list) {
   list.SetSelected(0, false);
 }
 
-// Sets a flag of every entry whose callsign is the selected pilot line's text.
+// Sets a flag of the entry whose callsign is the selected pilot line's text. The decoder keeps
+// one entry per callsign, so the first match is the only one.
 template <typename SetFlag>
 void ForSelectedPilot(const TCheckListBox& pilots, SetFlag setFlag) {
   for (int line = 0; line < pilots.Count(); ++line) {
     if (!pilots.Selected(line)) continue;
-    const std::string callsign = pilots.Item(line);
-    for (int32_t i = 0; i < AircraftCount; ++i) {
-      if (AircraftTable[i].Callsign == callsign) setFlag(AircraftTable[i]);
-    }
+    if (aircraft* pilot = FindAircraft(pilots.Item(line))) setFlag(*pilot);
   }
 }
 
