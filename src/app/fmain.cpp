@@ -7,6 +7,7 @@
 #include "app/geodesy.h"
 #include "fgcom/ffgcomm.h"
 #include "mplink/byteorder.h"
+#include "mplink/fmain_pilots.h"
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
 #include "navdata/navdata.h"
@@ -428,4 +429,12 @@ void TFmain1::Button3Click(TObject* /*Sender*/) {}
 
 void FmainInitialization() {}
 
-void FmainFinalization() { RadarBackground.reset(); }
+// Everything the module keeps back to its state at program start.
+void FmainFinalization() {
+  RadarBackground.reset();
+  FirstActivate = false;
+  RadarDirty = true;
+  PilotSelIndex = 0;
+  PilotPrevSelIndex = 0;
+  PilotCheckClicked = false;
+}

@@ -23,6 +23,8 @@ void TrafficInitialization() { AircraftCount = 0; }
 void TrafficFinalization() {
   for (auto& entry : AircraftTable) entry = aircraft{};
   AircraftCount = 0;
+  for (auto& preset : Views) preset = view{};
+  CurrentView = 1;
 }
 
 void MpdataInitialization() {}

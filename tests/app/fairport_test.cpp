@@ -2,15 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell_test_util.h"
 #include "station_test_support.h"
 
 namespace {
 
-class StartDialog : public testing::Test {
+class StartDialog : public StationTest {
  protected:
-  void SetUp() override { ResetShell(); }
-  void TearDown() override { ResetShell(); }
   TFairportsel& d = *Fairportsel;
 };
 

@@ -14,16 +14,13 @@
 #include "mplink/traffic.h"
 #include "navdata/frunways.h"
 #include "radar/views.h"
-#include "shell_test_util.h"
 #include "station_test_support.h"
 #include "weather/fatis.h"
 
 namespace {
 
-class MainWindow : public testing::Test {
+class MainWindow : public StationTest {
  protected:
-  void SetUp() override { ResetShell(); }
-  void TearDown() override { ResetShell(); }
   TFmain1& m = *Fmain1;
 };
 
@@ -216,7 +213,6 @@ TEST_F(MainWindow, EachLayerBoxOnlyRaisesRadarDirty) {
 }
 
 TEST_F(MainWindow, ResizingTheRadarRaisesRadarDirty) {
-  FirstActivate = false;
   m.Show();
   RunMainLoopFor(50);
   RadarDirty = false;
@@ -225,12 +221,9 @@ TEST_F(MainWindow, ResizingTheRadarRaisesRadarDirty) {
   RunMainLoopUntil([] { return RadarDirty; }, 1000);
   EXPECT_TRUE(RadarDirty);
   EXPECT_NE(m.Iradar.Height(), before);
-  m.PSrozdeleni.SetPosition(370);
-  RunMainLoopFor(50);
 }
 
 TEST_F(MainWindow, TheRadarImageTakesTheRoomOfALargerWindow) {
-  FirstActivate = false;
   m.Show();
   RunMainLoopFor(50);
   const int radarWidth = m.Iradar.Width(), radarHeight = m.Iradar.Height();
@@ -252,9 +245,6 @@ TEST_F(MainWindow, TheRadarImageTakesTheRoomOfALargerWindow) {
   EXPECT_EQ(m.CBactype.Top(), 407 + 100);
   EXPECT_EQ(m.Echatmsg.Top(), 529 + 100);
   EXPECT_EQ(m.Lnickname.Left(), 8);
-  m.SetClientSize(960, 557);
-  RunMainLoopFor(50);
-  m.Hide();
 }
 
 TEST_F(MainWindow, LayerBoxesAndAPresetCopyEachOther) {

@@ -15,7 +15,6 @@
 #include "mplink/traffic.h"
 #include "radar/views.h"
 #include "rtl/clock.h"
-#include "shell_test_util.h"
 #include "station_test_support.h"
 
 namespace {
@@ -46,10 +45,8 @@ ModalScript::Action Fill(std::function<void(TFairportsel&)> fill) {
   return [fill](const ModalRequest&) { fill(*Fairportsel); };
 }
 
-class Startup : public testing::Test {
+class Startup : public StationTest {
  protected:
-  void SetUp() override { ResetShell(); }
-  void TearDown() override { ResetShell(); }
   TFmain1& m = *Fmain1;
 };
 
@@ -233,23 +230,28 @@ TEST_F(Startup, MetarServerTextAndInterval) {
 
 // A field that does not convert ends the start-up at its step: the error dialog shows the
 // text, the settings before it are taken, nothing after it.
-TEST_F(Startup, ANumericFieldThatDoesNotConvertEndsTheStartUpAtItsStep) {
+enum StartupStep { kPort, kRepeat, kMetarPort, kMetarRepeat };
+struct BadField {
+  TEdit TFairportsel::*field;
+  const char* text;
+  StartupStep step;
+};
+
+class StartupBadField : public Startup, public testing::WithParamInterface<BadField> {};
+
+INSTANTIATE_TEST_SUITE_P(EachField, StartupBadField,
+                         testing::Values(BadField{&TFairportsel::Eport, "50x0", kPort},
+                                         BadField{&TFairportsel::Eportrepeat, "fast", kRepeat},
+                                         BadField{&TFairportsel::EmetarPort, "8o", kMetarPort},
+                                         BadField{&TFairportsel::EmetarRepeat, "2.5",
+                                                  kMetarRepeat}));
+
+TEST_P(StartupBadField, ANumericFieldThatDoesNotConvertEndsTheStartUpAtItsStep) {
   FixtureDir dir;
   CopyRegion(dir);
-  enum Step { kPort, kRepeat, kMetarPort, kMetarRepeat };
-  struct Case {
-    TEdit TFairportsel::*field;
-    const char* text;
-    Step step;
-  } cases[] = {
-      {&TFairportsel::Eport, "50x0", kPort},
-      {&TFairportsel::Eportrepeat, "fast", kRepeat},
-      {&TFairportsel::EmetarPort, "8o", kMetarPort},
-      {&TFairportsel::EmetarRepeat, "2.5", kMetarRepeat},
-  };
-  for (const auto& c : cases) {
+  const BadField& c = GetParam();
+  {
     SCOPED_TRACE(c.text);
-    ResetShell();
     m.UDPclient.Port = 1111;
     m.MetarHttp = MetarHttpSettings{"prev.host", "prev-uri", 1234};
     ModalScript script;
@@ -313,26 +315,33 @@ TEST_F(Startup, ANumericFieldThatDoesNotConvertEndsTheStartUpAtItsStep) {
   }
 }
 
-TEST_F(Startup, AReaderErrorEndsTheStartUpAtItsStep) {
-  struct Case {
-    const char* name;
-    std::function<void(FixtureDir&)> prepare;
-    const char* icao;
-    bool presetsSet;  // the default presets were written before the error
-  } cases[] = {
-      {"apt.dat runway row",
-       [](FixtureDir& dir) { dir.CopyFixture("app/apt_bad_runway.dat", "apt.dat"); }, "XBAD",
-       false},
-      {"preset file",
-       [](FixtureDir& dir) {
-         CopyRegion(dir);
-         dir.Write("LKPR.txt", "Disp1dst=T\nDisp1X=1,5\nDisp1nav=T\n");
-       },
-       "LKPR", true},
-  };
-  for (const auto& c : cases) {
+struct BadFile {
+  const char* name;
+  std::function<void(FixtureDir&)> prepare;
+  const char* icao;
+  bool presetsSet;  // the default presets were written before the error
+};
+
+class StartupBadFile : public Startup, public testing::WithParamInterface<BadFile> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    EachReader, StartupBadFile,
+    testing::Values(BadFile{"apt.dat runway row",
+                            [](FixtureDir& dir) {
+                              dir.CopyFixture("app/apt_bad_runway.dat", "apt.dat");
+                            },
+                            "XBAD", false},
+                    BadFile{"preset file",
+                            [](FixtureDir& dir) {
+                              CopyRegion(dir);
+                              dir.Write("LKPR.txt", "Disp1dst=T\nDisp1X=1,5\nDisp1nav=T\n");
+                            },
+                            "LKPR", true}));
+
+TEST_P(StartupBadFile, AReaderErrorEndsTheStartUpAtItsStep) {
+  const BadFile& c = GetParam();
+  {
     SCOPED_TRACE(c.name);
-    ResetShell();
     FixtureDir dir;
     c.prepare(dir);
     ModalScript script;
@@ -391,7 +400,6 @@ TEST_F(Startup, AnAirportWithoutATowerUsesItsFirstRunwayAgainAfterARestart) {
   EXPECT_EQ(AircraftTable[1].Callsign, "D-EFGH");
   EXPECT_FALSE(m.CBonline.Checked());
   EXPECT_FALSE(FirstActivate);
-  ClearTestClock();
 }
 
 TEST_F(Startup, OnlyTheRightButtonOverOnlineRestarts) {

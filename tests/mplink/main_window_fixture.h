@@ -1,4 +1,5 @@
-// The real main window with an empty traffic table, an off-line link and a fixed clock.
+// The real main window, freshly made, with the housekeeping tick left to the test and a fixed
+// clock.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include "rtl/conv.h"
 #include "station_test_support.h"
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public StationTest {
  protected:
   TFmain1& w = *Fmain1;
   // Answers every box of the test; one that no test expects is recorded and closed.
@@ -22,33 +23,15 @@ class MainWindowTest : public ::testing::Test {
 
   void SetUp() override {
     // The tests run the housekeeping tick themselves, at the clock they set.
-    housekeepingWasOn_ = w.TseznamLetadel.Enabled();
     w.TseznamLetadel.SetEnabled(false);
-    ClearTable();
-    w.CBonline.SetChecked(false);
-    if (w.UDPclient.Connected()) w.UDPclient.Disconnect();
-    w.CLBpilots.Clear();
-    // As the window is made: a list that is not yet sorted.
-    w.CLBpilots.SetSorted(false);
-    PilotSelIndex = 0;
-    PilotPrevSelIndex = 0;
-    PilotCheckClicked = false;
-    w.Echatmsg.SetText("");
     SetTestClock(12, 0, 0, 0);
   }
 
   void TearDown() override {
-    PositionPacketBuilder = BuildPositionPacket;
-    ClearTable();
-    w.CBonline.SetChecked(false);
-    if (w.UDPclient.Connected()) w.UDPclient.Disconnect();
-    w.CLBpilots.Clear();
-    w.Echatmsg.SetText("");
-    ClearTestClock();
-    w.TseznamLetadel.SetEnabled(housekeepingWasOn_);
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
 
+  // Empties the traffic table in the middle of a test.
   static void ClearTable() {
     for (aircraft& a : AircraftTable) a = aircraft{};
     AircraftCount = 0;
@@ -90,7 +73,4 @@ class MainWindowTest : public ::testing::Test {
   void Tick() { w.TseznamLetadelTimer(nullptr); }
 
   static int32_t Count(const TEdit& counter) { return StrToInt(counter.Text()); }
-
- private:
-  bool housekeepingWasOn_ = true;
 };

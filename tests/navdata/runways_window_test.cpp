@@ -14,23 +14,15 @@
 
 namespace {
 
-class RunwayDialog : public testing::Test {
+class RunwayDialog : public StationTest {
  protected:
   TFmain1& m = *Fmain1;
   TFrwys& d = *Frwys;
   ModalScript modal;
 
-  void SetUp() override { Reset(); }
+  void SetUp() override { StartCase(); }
   void TearDown() override {
-    Reset();
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
-  }
-  void Reset() {
-    StationData = Rdata_letiste{};
-    RadarDirty = false;
-    d.CLBarrivals.Clear();
-    d.CLBdepartures.Clear();
-    d.CBseparation.SetChecked(true);
   }
 
   // Flags given as four letters: arrival end 1, arrival end 2, departure end 1 and 2
@@ -64,6 +56,12 @@ class RunwayDialog : public testing::Test {
   void ClickRwys() {
     GuardedCall([this] { m.BviewO1.Click(); });
   }
+  // No runways and the radar not marked: every case of a table starts here, as the dialog
+  // builds its lists afresh at every showing.
+  static void StartCase() {
+    StationData = Rdata_letiste{};
+    RadarDirty = false;
+  }
   // Closes the dialog with its close box rather than the button.
   static void CloseBox(const ModalRequest& r) { r.form->Close(); }
 };
@@ -82,7 +80,7 @@ TEST_F(RunwayDialog, ListsHoldEachRunwayEndThenItsOppositeTickedFromTheFlags) {
       {{{"24L", "A--d"}, {"12R", "-aD-"}}, "*24L 06R 12R *30L", "24L *06R *12R 30L"},
   };
   for (const Case& c : cases) {
-    Reset();
+    StartCase();
     for (const auto& [designator, flags] : c.runways) AddRunway(designator, flags);
     std::string shownArrivals, shownDepartures;
     TControl* focused = nullptr;
@@ -112,7 +110,7 @@ TEST_F(RunwayDialog, OkTakesTheTicksTheCloseBoxDropsThemBothMarkTheRadar) {
       {"close box", false, "-a-d", "----"},
   };
   for (const Case& c : cases) {
-    Reset();
+    StartCase();
     AddRunway("06x", "-a-d");
     AddRunway("13x");
     modal.ExpectForm(&d, c.ok ? mrOk : mrNone, [&](const ModalRequest& r) {

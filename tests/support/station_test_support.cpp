@@ -12,6 +12,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/fmain.h"
+#include "app/program.h"
+#include "mplink/fmain_link.h"
+#include "rtl/clock.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,6 +42,30 @@ std::string Describe(const ModalRequest& request) {
 }
 
 }  // namespace
+
+namespace {
+
+void ResetTestSeams() {
+  ClearTestClock();
+  PositionPacketBuilder = BuildPositionPacket;
+}
+
+}  // namespace
+
+StationTest::StationTest() {
+  FinalizeUnits();
+  Application.ReleaseForms();
+  ResetTestSeams();
+  InitializeUnits();
+  CreateWindows();
+  FirstActivate = false;
+}
+
+StationTest::~StationTest() {
+  // The windows stay until the next test makes new ones: a failing test's windows can still
+  // be looked at, and main releases the last ones.
+  ResetTestSeams();
+}
 
 ModalScript::ModalScript() : previous_(Application.OnModal) {
   Application.OnModal = [this](const ModalRequest& request) { Handle(request); };

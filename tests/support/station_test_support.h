@@ -1,6 +1,8 @@
-// Window-test support: the seven windows made once, fixture working directories, scripted
-// answers to modal windows and boxes, and bounded runs of the main loop.
+// Window-test support: the station made afresh for every test, fixture working directories,
+// scripted answers to modal windows and boxes, and bounded runs of the main loop.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -10,9 +12,23 @@
 
 #include "platform/application.h"
 
-// The test executable's main (station_test_support_main) initialises the units and the
-// application and creates the seven windows once, before the first test; every test of the
-// executable works on the same windows, as the program does.
+// The test executable's main (station_test_support_main) initialises the application once.
+
+// The fixture of every window test: before the test, the units are finalised and the seven
+// windows released, then the units are initialised and the windows created again, as the
+// program does at start. So a test sees freshly made windows and tables whatever an earlier
+// test changed, and nothing needs a reset kept in step with the constructors. Reference the
+// windows from members freely: they are made before a derived fixture's members.
+//
+// Two things differ from a real start, both so that a test is not held up by what it does
+// not test: the main window's first activation is already used up (showing the main window
+// runs no start-up; a test of the start-up asks for it), and the test clock and the link's
+// packet builder are back to the real ones.
+class StationTest : public testing::Test {
+ protected:
+  StationTest();
+  ~StationTest() override;
+};
 
 // What opened modally, as the hook saw it.
 struct ModalRecord {

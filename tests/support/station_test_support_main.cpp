@@ -1,4 +1,5 @@
-// Main of a window-test executable: the station's units and windows as the program makes them.
+// Main of a window-test executable: the application object; each test's fixture (StationTest)
+// makes the units and windows.
 #include <gtest/gtest.h>
 
 #include "app/program.h"
@@ -8,9 +9,7 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // A death test runs in a fresh copy of this executable, which makes its own windows.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  InitializeUnits();
   Application.Initialize();
-  CreateWindows();
   const int status = RUN_ALL_TESTS();
   FinalizeUnits();
   Application.ReleaseForms();
