@@ -14,6 +14,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 # Every test runs on an X server of its own (tests/with-display.sh).
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+# The window suites once more in a shuffled order: every test must stand alone. The seed is
+# printed so that a failing order can be run again (GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=<seed>).
+seed=$((RANDOM % 99999 + 1))
+echo "Window suites shuffled with GTEST_RANDOM_SEED=$seed"
+GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed \
+  ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -L window
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRADAR_SANITIZE=ON -DRADAR_BENCH=OFF
 cmake --build build-asan -j "$jobs"
