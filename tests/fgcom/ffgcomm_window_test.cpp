@@ -95,7 +95,7 @@ uint16_t FreePort() { return Listener().Port(); }
 const char* const kLkprLine =
     "COM1_FRQ=910.000,COM1_SRV=1,PTT=0,LAT=050.10,LON=014.26,ALT=150.00\n";
 
-class Fgcom : public ::testing::Test {
+class Fgcom : public StationTest {
  protected:
   TFfgcom& d = *Ffgcom;
   TFairportsel& start = *Fairportsel;
@@ -103,7 +103,8 @@ class Fgcom : public ::testing::Test {
   Listener client;
 
   void SetUp() override {
-    Reset();
+    defaultPortOut_ = start.Efgcomportout.Text();
+    defaultVoiceClient_ = start.Efgcomport.Text();
     StationData.RefLat = 50.1008;
     StationData.RefLon = 14.26;
     StationData.Elevation = 150;
@@ -111,26 +112,13 @@ class Fgcom : public ::testing::Test {
     start.Efgcomport.SetText(client.Address());
   }
   void TearDown() override {
-    Reset();
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
 
-  // The dialog and the start dialog's two fields as the program makes them.
-  void Reset() {
-    d.CBfgcom.SetChecked(false);
-    d.UDPfgcom.Disconnect();
-    d.Tfgcom.SetEnabled(false);
-    d.Tfgcom.OnTimer = [this](TObject* sender) { d.TfgcomTimer(sender); };
-    d.UDPfgcom.OnReceive = [this](TLSocket* socket) { d.UDPfgcomReceive(socket); };
-    d.CBfgcomunmute.SetChecked(false);
-    d.Ecoma.SetText("910.000");
-    d.Ecom1.SetText("120.500");
-    d.Ecom2.SetText("");
-    d.Ecom3.SetText("");
-    d.Ecom4.SetText("");
-    d.Ecom5.SetText("910.000");
-    start.Efgcomportout.SetText("16660");
-    start.Efgcomport.SetText("localhost:16661");
+  // The start dialog's two fields as the program makes them, in place of the test's ports.
+  void DefaultPorts() {
+    start.Efgcomportout.SetText(defaultPortOut_);
+    start.Efgcomport.SetText(defaultVoiceClient_);
   }
 
   void LinkOn() {
@@ -147,6 +135,9 @@ class Fgcom : public ::testing::Test {
     };
   }
   int ticks_ = 0;
+
+ private:
+  std::string defaultPortOut_, defaultVoiceClient_;
 };
 
 TEST_F(Fgcom, DialogAsTheProgramMakesIt) {
@@ -274,7 +265,7 @@ TEST_F(Fgcom, TheDefaultsListenOn16660AndSendToLocalhost16661) {
   if (!voice.Bound() || !Listener(16660).Bound()) {
     GTEST_SKIP() << "port 16660 or 16661 is taken on this machine";
   }
-  Reset();  // the start dialog's defaults
+  DefaultPorts();
   LinkOn();
   EXPECT_EQ(d.UDPfgcom.LocalPort(), 16660);
   EXPECT_EQ(voice.Wait(), kLkprLine);

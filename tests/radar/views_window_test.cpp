@@ -10,7 +10,7 @@
 
 namespace {
 
-class ViewButtons : public testing::Test {
+class ViewButtons : public StationTest {
  protected:
   TFmain1& m = *Fmain1;
   ModalScript modal;
@@ -18,20 +18,19 @@ class ViewButtons : public testing::Test {
   TObject* frameSender = nullptr;
 
   void SetUp() override {
-    Reset();
+    StartCase();
     // Counts the frames that the switch draws at once.
-    savedFrame_ = m.Trefreshradar.OnTimer;
     m.Trefreshradar.OnTimer = [this](TObject* sender) {
       ++frames;
       frameSender = sender;
     };
   }
   void TearDown() override {
-    m.Trefreshradar.OnTimer = savedFrame_;
-    Reset();
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
-  void Reset() {
+  // The presets as the start-up leaves them, preset 1 current, its layer boxes clear and the
+  // radar not marked: every test, and every case of a table, starts here.
+  void StartCase() {
     for (auto& v : Views) v = view{};
     SetDefaultViews();
     CurrentView = 1;
@@ -144,7 +143,7 @@ TEST_F(ViewButtons, PanAndZoomChangeOnlyTheCurrentPresetAndWaitForTheTimer) {
       {&m.BviewMinus, 0.0, 0.0, static_cast<double>(static_cast<long double>(0.08) * 1.11111111L)},
   };
   for (const Case& c : cases) {
-    Reset();
+    StartCase();
     CurrentView = 2;
     frames = 0;
     c.button->Click();
