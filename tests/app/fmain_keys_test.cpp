@@ -8,34 +8,28 @@
 #include "app/about.h"
 #include "app/fmain.h"
 #include "fgcom/ffgcomm.h"
+#include "mplink/traffic.h"
 #include "radar/views.h"
-#include "shell_test_util.h"
 #include "station_test_support.h"
 
 namespace {
 
-class Keys : public testing::Test {
+class Keys : public StationTest {
  protected:
   TFmain1& m = *Fmain1;
   TFfgcom& fgcom = *Ffgcom;
   ModalScript modal;
 
   void SetUp() override {
-    ResetShell();
-    ResetFgcom();
-    m.Echatmsg.SetText("");
     m.Show();
     ASSERT_TRUE(RunMainLoopUntil([&] { return m.Active(); }, 3000));
     m.Echatmsg.SetFocus();
-    RunMainLoopFor(10);
+    ASSERT_TRUE(RunMainLoopUntil([&] { return m.Echatmsg.Focused(); }, 3000));
   }
   void TearDown() override {
-    ResetFgcom();
-    m.Echatmsg.SetText("");
-    m.Hide();
-    ResetShell();
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
+  // Every case of the push-to-talk table starts with the FGCom link off and nobody talking.
   void ResetFgcom() {
     fgcom.CBfgcom.SetChecked(false);
     fgcom.UDPfgcom.Disconnect();

@@ -11,17 +11,19 @@
 
 namespace {
 
-class RadarPicking : public testing::Test {
+class RadarPicking : public StationTest {
  protected:
   TFmain1& m = *Fmain1;
   ModalScript modal;
 
-  void SetUp() override { Reset(); }
+  // Marked only by what a test does.
+  void SetUp() override { RadarDirty = false; }
   void TearDown() override {
-    Reset();
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
-  void Reset() {
+  // Every case of a table starts with no traffic, no navigation data, an empty pilots list
+  // and chat edit, and the radar not marked.
+  void StartCase() {
     for (aircraft& a : AircraftTable) a = aircraft{};
     AircraftCount = 0;
     StationData = Rdata_letiste{};
@@ -131,7 +133,7 @@ TEST_F(RadarPicking, RightButtonAddressesTheNearestAircraftInTheChatEdit) {
       {"-->DLH123: ", "-->DLH123: OK-ABC: "},
   };
   for (const Case& c : cases) {
-    Reset();
+    StartCase();
     AddAircraft("OK-ABC", 100, 100);
     m.Echatmsg.SetText(c.before);
     m.SetActiveControl(&m.CLBpilots);
