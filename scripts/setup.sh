@@ -3,6 +3,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libgtk2.0-dev
+          libcurl4-openssl-dev libcurl4-doc nginx
           libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool x11-utils imagemagick locales python3 clang-format git)
 
