@@ -2,7 +2,10 @@
 //
 // One-pixel lines, rectangles and ellipses are set pixel by pixel, so that they
 // cover exactly the pixels the component library covers (a line from its start
-// up to, not including, its end point); wider pens go through cairo.
+// up to, not including, its end point); wider pens go through cairo, on lines
+// clipped first to the bitmap, since cairo's fixed-point coordinates wrap a few
+// million pixels out. Each canvas keeps one cairo context, one pango layout and
+// the description of the last font it used: a frame draws hundreds of labels.
 #include "platform/graphics.h"
 
 #include <cairo.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/gtkutil.h"
@@ -78,7 +82,7 @@ class Pixels {
   void Span(int64_t x1, int64_t x2, int64_t y, uint32_t value) {
     if (y < 0 || y >= height_) return;
     x1 = std::max<int64_t>(x1, 0);
-    x2 = std::min<int64_t>(x2, width_ - 1);
+    x2 = std::min<int64_t>(x2, int64_t{width_} - 1);
     uint32_t* row = Row(static_cast<int>(y));
     for (int64_t x = x1; x <= x2; ++x) row[x] = value;
   }
@@ -118,13 +122,14 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 // A 1-pixel line: the pixels from (x1, y1) up to, not including, (x2, y2),
 // stepping along the longer axis and rounding the other. Only the steps that
 // fall inside the bitmap are visited, so far-away end points cost nothing.
-void ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t value,
-              TPenStyle style) {
+// The pattern starts at step `phase`; returns the number of steps.
+int64_t ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32_t value,
+                 TPenStyle style, int64_t phase = 0) {
   int64_t dx = x2 - x1, dy = y2 - y1;
   int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   bool xMajor = adx >= ady;
   int64_t steps = xMajor ? adx : ady;
-  if (steps == 0) return;
+  if (steps == 0) return 0;
   int64_t major0 = xMajor ? x1 : y1;
   int64_t dir = (xMajor ? dx : dy) < 0 ? -1 : 1;
   int64_t limit = xMajor ? px.Width() : px.Height();
@@ -142,7 +147,7 @@ void ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32
   int64_t minorDelta = xMajor ? dy : dx;
   int64_t minor0 = xMajor ? y1 : x1;
   for (int64_t i = lo; i <= hi; ++i) {
-    if (!PatternOn(style, i)) continue;
+    if (!PatternOn(style, phase + i)) continue;
     int64_t major = major0 + dir * i;
     int64_t minor;
     if (steps < (int64_t{1} << 30)) {
@@ -157,12 +162,44 @@ void ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint32
       px.Put(minor, major, value);
     }
   }
+  return steps;
 }
 
-void StrokeWide(cairo_surface_t* surface, const TPen& pen,
-                const std::function<void(cairo_t*, double)>& path) {
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+// Cairo takes coordinates as fixed-point numbers that wrap some 8 million pixels out; up to
+// this far from the bitmap a path is passed as it is.
+constexpr double kCairoSafe = 1 << 22;
+
+bool CairoSafe(double x, double y) {
+  return std::fabs(x) < kCairoSafe && std::fabs(y) < kCairoSafe;
+}
+
+// The part of the segment p + t (q - p), 0 <= t <= 1, inside the box: t0 and t1. False when
+// none of it is (Liang and Barsky).
+bool ClipSegment(double px, double py, double qx, double qy, double xmin, double ymin, double xmax,
+                 double ymax, double& t0, double& t1) {
+  t0 = 0.0;
+  t1 = 1.0;
+  const double dx = qx - px, dy = qy - py;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {px - xmin, xmax - px, py - ymin, ymax - py};
+  for (int k = 0; k < 4; ++k) {
+    if (p[k] == 0.0) {
+      if (q[k] < 0.0) return false;
+      continue;
+    }
+    const double r = q[k] / p[k];
+    if (p[k] < 0.0) {
+      if (r > t1) return false;
+      t0 = std::max(t0, r);
+    } else {
+      if (r < t0) return false;
+      t1 = std::min(t1, r);
+    }
+  }
+  return t0 <= t1;
+}
+
+void SetPen(cairo_t* cr, const TPen& pen, double dashOffset) {
   SetSource(cr, pen.Color);
   cairo_set_line_width(cr, pen.Width);
   cairo_set_line_cap(cr, pen.EndCap == pecRound    ? CAIRO_LINE_CAP_ROUND
@@ -172,15 +209,16 @@ void StrokeWide(cairo_surface_t* surface, const TPen& pen,
   if (pen.Style == psDot || pen.Style == psDash || pen.Style == psDashDot) {
     double on = pen.Style == psDot ? pen.Width : 3.0 * pen.Width;
     double dashes[2] = {on, static_cast<double>(pen.Width)};
-    cairo_set_dash(cr, dashes, 2, 0);
+    cairo_set_dash(cr, dashes, 2, dashOffset);
+  } else {
+    cairo_set_dash(cr, nullptr, 0, 0.0);
   }
-  // An odd width is centred on the pixel centres, an even one on the pixel edges.
-  path(cr, pen.Width % 2 != 0 ? 0.5 : 0.0);
-  cairo_stroke(cr);
-  cairo_destroy(cr);
 }
 
-void Normalize(int& a, int& b) {
+// An odd width is centred on the pixel centres, an even one on the pixel edges.
+double PenOffset(const TPen& pen) { return pen.Width % 2 != 0 ? 0.5 : 0.0; }
+
+void Normalize(int64_t& a, int64_t& b) {
   if (b < a) std::swap(a, b);
 }
 
@@ -200,7 +238,8 @@ struct EllipseShape {
 EllipseShape MakeEllipse(int64_t x1, int64_t y1, int64_t xl, int64_t yl, int64_t w, int64_t h) {
   EllipseShape e;
   double a = static_cast<double>(xl - x1) / 2.0, b = static_cast<double>(yl - y1) / 2.0;
-  double cx = static_cast<double>(x1 + xl) / 2.0, cy = static_cast<double>(y1 + yl) / 2.0;
+  double cx = (static_cast<double>(x1) + static_cast<double>(xl)) / 2.0;
+  double cy = (static_cast<double>(y1) + static_cast<double>(yl)) / 2.0;
   int64_t rowFrom = std::max<int64_t>(y1, 0), rowTo = std::min(yl, h - 1);
   int64_t colFrom = std::max<int64_t>(x1, 0), colTo = std::min(xl, w - 1);
   e.firstRow = rowFrom;
@@ -232,7 +271,10 @@ EllipseShape MakeEllipse(int64_t x1, int64_t y1, int64_t xl, int64_t yl, int64_t
   }
   std::vector<std::pair<double, Point64>> keyed;
   keyed.reserve(e.outline.size());
-  for (const auto& p : e.outline) keyed.push_back({std::atan2(p.second - cy, p.first - cx), p});
+  for (const auto& p : e.outline) {
+    keyed.push_back(
+        {std::atan2(static_cast<double>(p.second) - cy, static_cast<double>(p.first) - cx), p});
+  }
   std::sort(keyed.begin(), keyed.end());
   keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
   e.outline.clear();
@@ -240,68 +282,142 @@ EllipseShape MakeEllipse(int64_t x1, int64_t y1, int64_t xl, int64_t yl, int64_t
   return e;
 }
 
-PangoLayout* NewLayout(cairo_t* cr, const TFont& font, const std::string& text) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  pango_cairo_context_set_resolution(pango_layout_get_context(layout), 96.0);
-  pango_layout_context_changed(layout);
-  PangoFontDescription* desc = NewFontDescription(font);
-  pango_layout_set_font_description(layout, desc);
-  pango_font_description_free(desc);
-  std::string shown = ToUtf8(text);
-  pango_layout_set_text(layout, shown.c_str(), static_cast<int>(shown.size()));
-  return layout;
-}
-
-// Size of the text in the font, in pixels.
-void MeasureText(const TFont& font, const std::string& text, int& width, int& height) {
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-  cairo_t* cr = cairo_create(scratch);
-  PangoLayout* layout = NewLayout(cr, font, text);
-  pango_layout_get_pixel_size(layout, &width, &height);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(scratch);
-}
+struct CairoDestroy {
+  void operator()(cairo_t* p) const { cairo_destroy(p); }
+};
+struct GObjectUnref {
+  void operator()(void* p) const { g_object_unref(p); }
+};
+struct FontDescriptionFree {
+  void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
+};
 
 }  // namespace
 
+struct TCanvas::Cache {
+  std::unique_ptr<cairo_t, CairoDestroy> cr;  // on the owner's present surface, or none
+  std::unique_ptr<PangoContext, GObjectUnref> pango;
+  std::unique_ptr<PangoLayout, GObjectUnref> layout;
+  std::unique_ptr<PangoFontDescription, FontDescriptionFree> desc;
+  TFont descFont;  // the font `desc` describes (its colour aside)
+
+  // The context for drawing on `surface`, made on first use.
+  cairo_t* Context(cairo_surface_t* surface) {
+    if (!cr) {
+      cr.reset(cairo_create(surface));
+      cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
+      if (pango) {
+        pango_cairo_update_context(cr.get(), pango.get());
+        pango_layout_context_changed(layout.get());
+      }
+    }
+    return cr.get();
+  }
+
+  // The layout holding `text` in `font`; made on first use, its font set only when it changed.
+  PangoLayout* Layout(const TFont& font, const std::string& text) {
+    if (!layout) {
+      pango.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+      pango_cairo_context_set_resolution(pango.get(), 96.0);
+      if (cr) pango_cairo_update_context(cr.get(), pango.get());
+      layout.reset(pango_layout_new(pango.get()));
+    }
+    if (!desc || font.Name != descFont.Name || font.Size != descFont.Size ||
+        font.Bold != descFont.Bold) {
+      desc.reset(NewFontDescription(font));
+      descFont = font;
+      pango_layout_set_font_description(layout.get(), desc.get());
+    }
+    const std::string shown = ToUtf8(text);
+    pango_layout_set_text(layout.get(), shown.c_str(), static_cast<int>(shown.size()));
+    return layout.get();
+  }
+};
+
 // ---- TCanvas ----
 
-void TCanvas::MoveTo(int x, int y) {
+TCanvas::TCanvas(TBitmap* owner) : owner_(owner), cache_(std::make_unique<Cache>()) {}
+
+TCanvas::~TCanvas() = default;
+
+void TCanvas::SurfaceReplaced() { cache_->cr.reset(); }
+
+void TCanvas::MoveTo(int64_t x, int64_t y) {
   penX_ = x;
   penY_ = y;
 }
 
-void TCanvas::LineTo(int x, int y) { Line(penX_, penY_, x, y); }
+void TCanvas::LineTo(int64_t x, int64_t y) { Line(penX_, penY_, x, y); }
 
-void TCanvas::Line(int x1, int y1, int x2, int y2) {
-  penX_ = x2;
-  penY_ = y2;
-  cairo_surface_t* surface = AsSurface(owner_->Surface());
-  if (surface == nullptr || Pen.Style == psClear) return;
+void TCanvas::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  const TPoint64 points[2] = {{x1, y1}, {x2, y2}};
+  Polyline(points, 2);
+}
+
+void TCanvas::Polyline(const TPoint64* points, size_t count) {
+  if (count == 0) return;
+  penX_ = points[count - 1].X;
+  penY_ = points[count - 1].Y;
+  auto* surface = AsSurface(owner_->Surface());
+  if (surface == nullptr || Pen.Style == psClear || count < 2) return;
   if (Pen.Width <= 1) {
     Pixels px(surface);
-    ThinLine(px, x1, y1, x2, y2, NativePixel(Pen.Color), Pen.Style);
-  } else {
-    StrokeWide(surface, Pen, [&](cairo_t* cr, double o) {
-      cairo_move_to(cr, x1 + o, y1 + o);
-      cairo_line_to(cr, x2 + o, y2 + o);
-    });
+    const uint32_t v = NativePixel(Pen.Color);
+    int64_t phase = 0;
+    for (size_t k = 0; k + 1 < count; ++k) {
+      phase += ThinLine(px, points[k].X, points[k].Y, points[k + 1].X, points[k + 1].Y, v,
+                        Pen.Style, phase);
+    }
+    owner_->Changed();
+    return;
+  }
+  cairo_t* cr = cache_->Context(surface);
+  const double o = PenOffset(Pen);
+  bool safe = true;
+  for (size_t k = 0; k < count && safe; ++k) {
+    safe = CairoSafe(static_cast<double>(points[k].X), static_cast<double>(points[k].Y));
+  }
+  if (safe) {  // one path, with the corners joined
+    SetPen(cr, Pen, 0.0);
+    cairo_move_to(cr, static_cast<double>(points[0].X) + o, static_cast<double>(points[0].Y) + o);
+    for (size_t k = 1; k < count; ++k) {
+      cairo_line_to(cr, static_cast<double>(points[k].X) + o, static_cast<double>(points[k].Y) + o);
+    }
+    cairo_stroke(cr);
+  } else {  // each line by itself, cut to the bitmap and a margin wider than the pen
+    const double margin = Pen.Width + 2.0;
+    const double xmax = owner_->Width() + margin, ymax = owner_->Height() + margin;
+    double walked = 0.0;  // the pattern runs on along the whole polyline
+    for (size_t k = 0; k + 1 < count; ++k) {
+      const double px = static_cast<double>(points[k].X), py = static_cast<double>(points[k].Y);
+      const double qx = static_cast<double>(points[k + 1].X);
+      const double qy = static_cast<double>(points[k + 1].Y);
+      const double length = std::hypot(qx - px, qy - py);
+      double t0, t1;
+      if (length > 0.0 && ClipSegment(px, py, qx, qy, -margin, -margin, xmax, ymax, t0, t1)) {
+        SetPen(cr, Pen, std::fmod(walked + t0 * length, 4.0 * Pen.Width));
+        cairo_move_to(cr, px + t0 * (qx - px) + o, py + t0 * (qy - py) + o);
+        cairo_line_to(cr, px + t1 * (qx - px) + o, py + t1 * (qy - py) + o);
+        cairo_stroke(cr);
+      }
+      walked += length;
+    }
   }
   owner_->Changed();
 }
 
-void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+void TCanvas::Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Normalize(x1, x2);
   Normalize(y1, y2);
-  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  auto* surface = AsSurface(owner_->Surface());
   if (surface == nullptr || x1 == x2 || y1 == y2) return;
-  int xl = x2 - 1, yl = y2 - 1;
+  int64_t xl = x2 - 1, yl = y2 - 1;
   {
     Pixels px(surface);
     if (Brush.Style == bsSolid) {
       uint32_t fill = NativePixel(Brush.Color);
-      for (int y = y1; y <= yl; ++y) px.Span(x1, xl, y, fill);
+      const int64_t from = std::max<int64_t>(y1, 0), to = std::min<int64_t>(yl, px.Height() - 1);
+      for (int64_t y = from; y <= to; ++y) px.Span(x1, xl, y, fill);
     }
     if (Pen.Width <= 1 && Pen.Style != psClear) {
       uint32_t v = NativePixel(Pen.Color);
@@ -315,34 +431,44 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     }
   }
   if (Pen.Width > 1 && Pen.Style != psClear) {
-    StrokeWide(surface, Pen, [&](cairo_t* cr, double) {
-      cairo_rectangle(cr, x1 + 0.5, y1 + 0.5, static_cast<double>(xl) - x1,
-                      static_cast<double>(yl) - y1);
-    });
+    // Edges far outside are moved in to just beyond the bitmap, where they stay unseen.
+    const int64_t margin = Pen.Width + 2;
+    auto in = [margin](int64_t v, int64_t size) {
+      return std::clamp<int64_t>(v, -margin, size + margin);
+    };
+    const double cx1 = static_cast<double>(in(x1, owner_->Width()));
+    const double cy1 = static_cast<double>(in(y1, owner_->Height()));
+    const double cxl = static_cast<double>(in(xl, owner_->Width()));
+    const double cyl = static_cast<double>(in(yl, owner_->Height()));
+    cairo_t* cr = cache_->Context(surface);
+    SetPen(cr, Pen, 0.0);
+    cairo_rectangle(cr, cx1 + 0.5, cy1 + 0.5, cxl - cx1, cyl - cy1);
+    cairo_stroke(cr);
   }
   owner_->Changed();
 }
 
-void TCanvas::FillRect(int x1, int y1, int x2, int y2) {
+void TCanvas::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Normalize(x1, x2);
   Normalize(y1, y2);
-  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  auto* surface = AsSurface(owner_->Surface());
   if (surface == nullptr || Brush.Style == bsClear) return;
   {
     Pixels px(surface);
     uint32_t fill = NativePixel(Brush.Color);
-    for (int y = y1; y < y2; ++y) px.Span(x1, x2 - 1, y, fill);
+    const int64_t from = std::max<int64_t>(y1, 0), to = std::min<int64_t>(y2, px.Height());
+    for (int64_t y = from; y < to; ++y) px.Span(x1, x2 - 1, y, fill);
   }
   owner_->Changed();
 }
 
-void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+void TCanvas::Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Normalize(x1, x2);
   Normalize(y1, y2);
-  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  auto* surface = AsSurface(owner_->Surface());
   if (surface == nullptr || x1 == x2 || y1 == y2) return;
-  int xl = x2 - 1, yl = y2 - 1;
-  int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+  int64_t xl = x2 - 1, yl = y2 - 1;
+  int w = owner_->Width(), h = owner_->Height();
   EllipseShape shape = MakeEllipse(x1, y1, xl, yl, w, h);
   {
     Pixels px(surface);
@@ -363,64 +489,70 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     }
   }
   if (Pen.Width > 1 && Pen.Style != psClear) {
-    StrokeWide(surface, Pen, [&](cairo_t* cr, double) {
-      double rx = (static_cast<double>(xl) - x1) / 2.0, ry = (static_cast<double>(yl) - y1) / 2.0;
-      cairo_save(cr);
-      cairo_translate(cr, (static_cast<double>(x1) + x2) / 2.0,
-                      (static_cast<double>(y1) + y2) / 2.0);
-      cairo_scale(cr, std::max(rx, 0.5), std::max(ry, 0.5));
-      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-      cairo_restore(cr);
-    });
+    const double rx = (static_cast<double>(xl) - static_cast<double>(x1)) / 2.0;
+    const double ry = (static_cast<double>(yl) - static_cast<double>(y1)) / 2.0;
+    const double mx = (static_cast<double>(x1) + static_cast<double>(x2)) / 2.0;
+    const double my = (static_cast<double>(y1) + static_cast<double>(y2)) / 2.0;
+    cairo_t* cr = cache_->Context(surface);
+    SetPen(cr, Pen, 0.0);
+    cairo_save(cr);
+    cairo_translate(cr, mx, my);
+    cairo_scale(cr, std::max(rx, 0.5), std::max(ry, 0.5));
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+    cairo_stroke(cr);
   }
   owner_->Changed();
 }
 
-void TCanvas::TextOut(int x, int y, const std::string& text) {
-  cairo_surface_t* surface = AsSurface(owner_->Surface());
+void TCanvas::TextOut(int64_t x, int64_t y, const std::string& text) {
+  auto* surface = AsSurface(owner_->Surface());
   if (surface == nullptr) return;
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = NewLayout(cr, Font, text);
+  // No text is this large: one that starts this far out shows nothing.
+  constexpr int64_t kTextReach = 1 << 16;
+  if (x >= owner_->Width() || y >= owner_->Height() || x < -kTextReach || y < -kTextReach) return;
+  cairo_t* cr = cache_->Context(surface);
+  PangoLayout* layout = cache_->Layout(Font, text);
+  const double dx = static_cast<double>(x), dy = static_cast<double>(y);
   if (Brush.Style == bsSolid) {
     int w, h;
     pango_layout_get_pixel_size(layout, &w, &h);
     SetSource(cr, Brush.Color);
-    cairo_rectangle(cr, x, y, w, h);
+    cairo_rectangle(cr, dx, dy, w, h);
     cairo_fill(cr);
   }
   SetSource(cr, Font.Color);
-  cairo_move_to(cr, x, y);
+  cairo_move_to(cr, dx, dy);
   pango_cairo_show_layout(cr, layout);
-  g_object_unref(layout);
-  cairo_destroy(cr);
+  cairo_new_path(cr);
   owner_->Changed();
 }
 
 int TCanvas::TextWidth(const std::string& text) {
   int w, h;
-  MeasureText(Font, text, w, h);
+  pango_layout_get_pixel_size(cache_->Layout(Font, text), &w, &h);
   return w;
 }
 
 int TCanvas::TextHeight(const std::string& text) {
   int w, h;
-  MeasureText(Font, text, w, h);
+  pango_layout_get_pixel_size(cache_->Layout(Font, text), &w, &h);
   return h;
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
-  cairo_surface_t* surface = AsSurface(owner_->Surface());
-  cairo_surface_t* src = AsSurface(source.Surface());
+  auto* surface = AsSurface(owner_->Surface());
+  auto* src = AsSurface(source.Surface());
   if (surface == nullptr || src == nullptr || src == surface) return;
-  cairo_t* cr = cairo_create(surface);
+  cairo_t* cr = cache_->Context(surface);
   cairo_set_source_surface(cr, src, x, y);
   cairo_paint(cr);
-  cairo_destroy(cr);
+  cairo_set_source_rgb(cr, 0, 0, 0);  // lets go of the other bitmap's surface
   owner_->Changed();
 }
 
 TColor TCanvas::GetPixel(int x, int y) const {
-  cairo_surface_t* surface = AsSurface(owner_->Surface());
+  auto* surface = AsSurface(owner_->Surface());
   if (surface == nullptr || x < 0 || y < 0 || x >= owner_->Width() || y >= owner_->Height()) {
     return clNone;
   }
@@ -437,6 +569,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
 TBitmap::TBitmap() : canvas_(this) {}
 
 TBitmap::~TBitmap() {
+  canvas_.SurfaceReplaced();
   if (surface_ != nullptr) cairo_surface_destroy(AsSurface(surface_));
 }
 
@@ -444,6 +577,7 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
+  canvas_.SurfaceReplaced();
   if (surface_ != nullptr) cairo_surface_destroy(AsSurface(surface_));
   surface_ = nullptr;
   width_ = width;
@@ -460,6 +594,20 @@ void TBitmap::SetSize(int width, int height) {
   Changed();
 }
 
+void TBitmap::BeginUpdate() { ++updating_; }
+
+void TBitmap::EndUpdate() {
+  if (updating_ == 0) return;
+  if (--updating_ == 0 && changedWhileUpdating_) {
+    changedWhileUpdating_ = false;
+    if (OnChange) OnChange();
+  }
+}
+
 void TBitmap::Changed() {
+  if (updating_ > 0) {
+    changedWhileUpdating_ = true;
+    return;
+  }
   if (OnChange) OnChange();
 }

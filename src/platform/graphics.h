@@ -2,8 +2,10 @@
 // off).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // $BBGGRR: blue in the high byte, red in the low byte.
@@ -58,36 +60,58 @@ struct TFont {
 
 class TBitmap;
 
+// A point of a polyline. Canvas coordinates are 64-bit: a projection at a small scale puts
+// points billions of pixels away, and what is visible of a line to them must still be right.
+struct TPoint64 {
+  int64_t X = 0;
+  int64_t Y = 0;
+};
+
 // Drawing on a bitmap. Coordinates are pixels, y downward. Lines are drawn as
 // the component library draws them: a 1-pixel line covers exactly the pixels
-// from its start up to, not including, its end point; flat end caps.
+// from its start up to, not including, its end point; flat end caps. Shapes far
+// outside the bitmap are drawn as their visible part.
 class TCanvas {
  public:
+  ~TCanvas();
+  TCanvas(const TCanvas&) = delete;
+  TCanvas& operator=(const TCanvas&) = delete;
+
   TPen Pen;
   TBrush Brush;
   TFont Font;
 
-  void MoveTo(int x, int y);
-  void LineTo(int x, int y);  // from the pen position; the end becomes the pen position
-  void Line(int x1, int y1, int x2, int y2);
+  void MoveTo(int64_t x, int64_t y);
+  void LineTo(int64_t x, int64_t y);  // from the pen position; the end becomes the pen position
+  void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  // Lines from each point to the next, the pen's pattern running on across the corners; the
+  // last point is not drawn (as with LineTo) and becomes the pen position.
+  void Polyline(const TPoint64* points, size_t count);
   // Outline with the pen, inside filled with the brush unless bsClear; the
   // right and bottom edges are x2 - 1 and y2 - 1.
-  void Rectangle(int x1, int y1, int x2, int y2);
-  void FillRect(int x1, int y1, int x2, int y2);  // brush only
+  void Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  void FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2);  // brush only
   // Ellipse inside the box (x1, y1)-(x2, y2), same edge rule as Rectangle.
-  void Ellipse(int x1, int y1, int x2, int y2);
-  // Text with its top-left corner at (x, y); a solid brush fills behind it.
-  void TextOut(int x, int y, const std::string& text);
+  void Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  // Text in Font (its size in points) with its top-left corner at (x, y); a solid brush
+  // fills behind it.
+  void TextOut(int64_t x, int64_t y, const std::string& text);
   int TextWidth(const std::string& text);
   int TextHeight(const std::string& text);
+  // Copies the whole of another bitmap with its top-left corner at (x, y).
   void Draw(int x, int y, const TBitmap& source);
   TColor GetPixel(int x, int y) const;
 
  private:
   friend class TBitmap;
-  explicit TCanvas(TBitmap* owner) : owner_(owner) {}
+  // The cairo context, pango layout and font description of this canvas, kept from one
+  // drawing call to the next (graphics.cpp).
+  struct Cache;
+  explicit TCanvas(TBitmap* owner);
+  void SurfaceReplaced();
   TBitmap* owner_;
-  int penX_ = 0, penY_ = 0;
+  int64_t penX_ = 0, penY_ = 0;
+  std::unique_ptr<Cache> cache_;
 };
 
 // An off-screen RGB image. A new bitmap is empty (0 × 0).
@@ -104,8 +128,11 @@ class TBitmap {
   void SetSize(int width, int height);
   TCanvas& Canvas() { return canvas_; }
 
-  // Called after every drawing operation (an image showing the bitmap repaints).
+  // Called after every drawing operation (an image showing the bitmap repaints); between
+  // BeginUpdate and the matching EndUpdate only once, at the end, if anything changed.
   std::function<void()> OnChange;
+  void BeginUpdate();
+  void EndUpdate();
 
   // The cairo image surface (cairo_surface_t*), for the layer's own use.
   void* Surface() const { return surface_; }
@@ -114,5 +141,19 @@ class TBitmap {
  private:
   int width_ = 0, height_ = 0;
   void* surface_ = nullptr;
+  int updating_ = 0;
+  bool changedWhileUpdating_ = false;
   TCanvas canvas_;
+};
+
+// BeginUpdate for as long as it lives: a whole picture drawn in its scope is shown once.
+class TBitmapUpdate {
+ public:
+  explicit TBitmapUpdate(TBitmap& bitmap) : bitmap_(bitmap) { bitmap_.BeginUpdate(); }
+  ~TBitmapUpdate() { bitmap_.EndUpdate(); }
+  TBitmapUpdate(const TBitmapUpdate&) = delete;
+  TBitmapUpdate& operator=(const TBitmapUpdate&) = delete;
+
+ private:
+  TBitmap& bitmap_;
 };

@@ -272,3 +272,151 @@ TEST_F(CanvasTest, TextOutDrawsInsideItsBoxAndSizeFollowsPoints) {
   bmp.Canvas().TextOut(100, 30, "X");
   EXPECT_EQ(bmp.Canvas().GetPixel(100, 30), clBlue);  // the brush fills behind the text
 }
+
+TEST_F(CanvasTest, PolylineIsTheChainOfItsLinesWithThePatternRunningOn) {
+  const TPoint64 chain[] = {{1, 1}, {6, 1}, {6, 6}, {2, 9}};
+  bmp.Canvas().Pen.Color = clWhite;
+  bmp.Canvas().Polyline(chain, 4);
+  const PixelSet drawn = PixelsOf(bmp, clWhite);
+  EXPECT_FALSE(drawn.count({2, 9}));  // the last point, as with LineTo
+  bmp.Canvas().Brush.Color = clBlack;
+  bmp.Canvas().FillRect(0, 0, 20, 20);
+  bmp.Canvas().MoveTo(1, 1);
+  for (int k = 1; k < 4; ++k) bmp.Canvas().LineTo(chain[k].X, chain[k].Y);
+  EXPECT_EQ(PixelsOf(bmp, clWhite), drawn);
+
+  // Dotted: 5 steps, then 5, the dots keep their spacing around the corner.
+  bmp.Canvas().FillRect(0, 0, 20, 20);
+  bmp.Canvas().Pen.Style = psDot;
+  const TPoint64 corner[] = {{0, 2}, {5, 2}, {5, 7}};
+  bmp.Canvas().Polyline(corner, 3);
+  EXPECT_EQ(PixelsOf(bmp, clWhite), (PixelSet{{0, 2}, {2, 2}, {4, 2}, {5, 3}, {5, 5}}));
+}
+
+// Lines far longer than cairo's coordinates reach, through the bitmap: what shows is what a
+// short line on the same course shows.
+TEST_F(CanvasTest, FarAwayEndsDrawTheVisiblePartOnTheRightCourse) {
+  struct Case {
+    int width;
+    TPenStyle style;
+  } cases[] = {{1, psSolid}, {1, psDot}, {3, psSolid}, {2, psSolid}, {6, psSolid}};
+  for (const Case& c : cases) {
+    for (int64_t k : {int64_t{1000000000}, int64_t{3000000000000}}) {
+      SCOPED_TRACE(testing::Message() << "width " << c.width << " k " << k);
+      // Slope 1/3 through (10, 10), ends 3k to either side, against the same course 60
+      // pixels to either side.
+      auto draw = [&](int64_t reach, TPenStyle style) {
+        bmp.Canvas().Brush.Color = clBlack;
+        bmp.Canvas().FillRect(0, 0, 20, 20);
+        bmp.Canvas().Pen.Width = c.width;
+        bmp.Canvas().Pen.Style = style;
+        bmp.Canvas().Pen.Color = 0x707070;
+        bmp.Canvas().Line(10 - 3 * reach, 10 - reach, 10 + 3 * reach, 10 + reach);
+        return PixelsOf(bmp, 0x707070);
+      };
+      const PixelSet shortLine = draw(20, psSolid);
+      const PixelSet farLine = draw(k, c.style);
+      if (c.style == psDot) {
+        // The dots count from the far start: the same course, every other pixel of it.
+        EXPECT_NEAR(static_cast<double>(farLine.size()), shortLine.size() / 2.0, 1.0);
+        for (const Pixel& p : farLine)
+          EXPECT_TRUE(shortLine.count(p)) << p.first << "," << p.second;
+      } else {
+        EXPECT_EQ(farLine, shortLine);
+        EXPECT_GE(shortLine.size(), 20u * c.width - 2);
+      }
+    }
+  }
+  // One end inside, the other far out to the lower left: starts at its first point.
+  bmp.Canvas().FillRect(0, 0, 20, 20);
+  bmp.Canvas().Pen.Width = 3;
+  bmp.Canvas().Line(10, 10, 10, 5000000000);
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 10), 0x707070u);
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 19), 0x707070u);
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 8), clBlack);  // flat end at the start
+  // Entirely outside: nothing.
+  bmp.Canvas().FillRect(0, 0, 20, 20);
+  bmp.Canvas().Line(-4000000000, -30, 4000000000, -30);
+  bmp.Canvas().Line(-4000000000, -4000000000, -3000000000, 4000000000);
+  EXPECT_TRUE(PixelsOf(bmp, 0x707070).empty());
+}
+
+TEST_F(CanvasTest, HugeRingsAndFarTextDrawOnlyWhatIsVisible) {
+  bmp.Canvas().Pen.Color = clWhite;
+  bmp.Canvas().Brush.Style = bsClear;
+  // A ring of radius 10^10 whose top passes through (10, 10).
+  const int64_t r = 10000000000;
+  bmp.Canvas().Ellipse(10 - r, 10, 10 + r + 1, 10 + 2 * r + 1);
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 10), clWhite);
+  EXPECT_EQ(bmp.Canvas().GetPixel(0, 10), clWhite);  // flat here: the row is full
+  EXPECT_EQ(bmp.Canvas().GetPixel(10, 11), clBlack);
+  const size_t ring = PixelsOf(bmp, clWhite).size();
+  bmp.Canvas().Font.Color = clWhite;
+  for (int64_t far : {int64_t{-5000000000000}, int64_t{5000000000000}, int64_t{20}}) {
+    bmp.Canvas().TextOut(far, 5, "20NM");
+    bmp.Canvas().TextOut(5, far, "20NM");
+  }
+  EXPECT_EQ(PixelsOf(bmp, clWhite).size(), ring);
+}
+
+TEST_F(CanvasTest, TextKeepsItsFontAcrossCallsAndSizes) {
+  bmp.SetSize(120, 40);
+  bmp.Canvas().Brush.Style = bsClear;
+  bmp.Canvas().Font.Color = clWhite;
+  bmp.Canvas().Font.Size = 7;
+  const int h7 = bmp.Canvas().TextHeight("OK-ABC");
+  const int w7 = bmp.Canvas().TextWidth("OK-ABC");
+  bmp.Canvas().Font.Size = 9;
+  const int h9 = bmp.Canvas().TextHeight("OK-ABC");
+  EXPECT_GT(h9, h7);
+  const int w9 = bmp.Canvas().TextWidth("OK-ABC WWW");
+  bmp.Canvas().Font.Bold = true;
+  EXPECT_GT(bmp.Canvas().TextWidth("OK-ABC WWW"), w9);
+  bmp.Canvas().Font.Bold = false;
+  EXPECT_EQ(bmp.Canvas().TextWidth("OK-ABC WWW"), w9);
+  bmp.Canvas().Font.Size = 7;
+  EXPECT_EQ(bmp.Canvas().TextHeight("OK-ABC"), h7);
+  EXPECT_EQ(bmp.Canvas().TextWidth("OK-ABC"), w7);
+  // A size in points: 7 points at 96 dots per inch are about 9 pixels of em.
+  EXPECT_GE(h7, 9);
+  EXPECT_LE(h7, 16);
+
+  // A new size replaces the surface; the text lands on the new one.
+  auto inked = [&] {
+    int n = 0;
+    for (int y = 0; y < bmp.Height(); ++y) {
+      for (int x = 0; x < bmp.Width(); ++x) n += bmp.Canvas().GetPixel(x, y) != clBlack;
+    }
+    return n;
+  };
+  bmp.Canvas().TextOut(2, 2, "OK-ABC");
+  const int first = inked();
+  EXPECT_GT(first, 10);
+  bmp.SetSize(100, 30);
+  EXPECT_EQ(inked(), 0);
+  bmp.Canvas().TextOut(2, 2, "OK-ABC");
+  EXPECT_EQ(inked(), first);
+}
+
+TEST_F(CanvasTest, UpdateBracketTellsTheOwnerOnceAtTheEnd) {
+  int changes = 0;
+  bmp.OnChange = [&] { ++changes; };
+  {
+    TBitmapUpdate outer(bmp);
+    bmp.BeginUpdate();
+    bmp.Canvas().Pen.Color = clWhite;
+    bmp.Canvas().Line(0, 0, 5, 5);
+    bmp.Canvas().Ellipse(2, 2, 9, 9);
+    bmp.Canvas().TextOut(1, 1, "x");
+    bmp.EndUpdate();
+    EXPECT_EQ(changes, 0);
+  }
+  EXPECT_EQ(changes, 1);
+  { TBitmapUpdate nothing(bmp); }
+  EXPECT_EQ(changes, 1);  // nothing drawn, nothing to show
+  bmp.Canvas().Line(0, 0, 5, 5);
+  EXPECT_EQ(changes, 2);
+  bmp.EndUpdate();  // unmatched: no effect
+  bmp.Canvas().Line(0, 0, 5, 5);
+  EXPECT_EQ(changes, 3);
+}
