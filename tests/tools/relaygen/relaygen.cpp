@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,11 +42,15 @@ const char kUsage[] =
     "  --chat-every S   a new chat text of one aircraft every S seconds, 0: none (default 10)\n"
     "  --flood PPS      further datagrams per second: valid, malformed and oversized in turn\n"
     "                   (default 0)\n"
+    "  --hostile-pilots K  the last K aircraft send a new hostile chat text in every datagram\n"
+    "                   (control characters, bytes that are not UTF-8, 127 bytes; default 0)\n"
     "  --wait W         give up when the station sends nothing for W seconds at the start\n"
     "                   (default 30; exit status 2)\n"
     "  --linger L       keep receiving for L seconds after sending stops (default 0), so\n"
     "                   the station's datagrams are not refused while its traffic times out\n"
-    "  --stats          print what was received and sent at the end\n";
+    "  --stats          print what was received and sent at the end\n"
+    "Every change of the station's chat text is printed as it comes:\n"
+    "  station_chat at=SECONDS datagram=N hex=TEXT IN HEX\n";
 
 struct Options {
   int port = 5000;
@@ -57,6 +63,7 @@ struct Options {
   double flood = 0.0;
   double wait = 30.0;
   double linger = 0.0;
+  int hostilePilots = 0;
   bool stats = false;
 };
 
@@ -100,6 +107,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.wait = number(name, value, 0.001, 1e6);
     } else if (name == "--linger") {
       o.linger = number(name, value, 0.0, 1e6);
+    } else if (name == "--hostile-pilots") {
+      o.hostilePilots = StrToInt(value);
+      if (o.hostilePilots < 0 || o.hostilePilots > TrafficSim::kMaxAircraft) {
+        throw ConversionError("--hostile-pilots " + value + " is out of range");
+      }
     } else {
       return false;
     }
@@ -173,7 +185,9 @@ class Relay {
       auto due = [now](double rate) { return static_cast<uint64_t>(now * rate); };
       for (int batch = 0; stats_.sentPositions < due(positionRate) && batch < 10000; ++batch) {
         uint64_t k = stats_.sentPositions++;
-        Send(sim_.PositionDatagram(static_cast<int>(k % n), k / positionRate));
+        const int i = static_cast<int>(k % n);
+        if (i >= n - options_.hostilePilots) sim_.Aircraft(i).Chat = TrafficSim::HostileChat(k);
+        Send(sim_.PositionDatagram(i, k / positionRate));
       }
       while (chatEvery > 0 && stats_.chats < static_cast<uint64_t>(now / chatEvery)) {
         sim_.NewChat(static_cast<int>(stats_.chats++ % n));
@@ -263,7 +277,10 @@ class Relay {
     stats_.lastLength = length;
     uint32_t msgId = 0;
     ParsePacket(data, std::min(length, kPacketSize), msgId);
-    if (msgId == kPositionMsgId) ++stats_.receivedPositions;
+    if (msgId == kPositionMsgId) {
+      ++stats_.receivedPositions;
+      ReportStationChat(data, at);
+    }
     // A station that goes off-line and on again comes from a new port: follow it.
     if (!haveStation_ || from.sin_port != station_.sin_port ||
         from.sin_addr.s_addr != station_.sin_addr.s_addr) {
@@ -273,6 +290,27 @@ class Relay {
     }
     station_ = from;
     haveStation_ = true;
+  }
+
+  // A new chat text of the station, as its datagram just decoded carries it.
+  void ReportStationChat(const uint8_t* data, double at) {
+    const char* field = reinterpret_cast<const char*>(data) + offsetof(msg_hdr, Callsign);
+    const std::string callsign(field, strnlen(field, sizeof(msg_hdr::Callsign)));
+    const aircraft* station = FindAircraft(callsign);
+    if (station == nullptr) return;
+    std::string& last = stationChat_[callsign];
+    if (stationChatSeen_.count(callsign) != 0 && station->LastMessage == last) return;
+    stationChatSeen_.insert(callsign);
+    last = station->LastMessage;
+    std::string hex;
+    static const char kDigits[] = "0123456789abcdef";
+    for (unsigned char c : last) {
+      hex += kDigits[c >> 4];
+      hex += kDigits[c & 15];
+    }
+    std::printf("station_chat at=%s datagram=%s hex=%s\n", FormatFixed(at, 3).c_str(),
+                IntToStr(static_cast<int64_t>(stats_.receivedPositions)).c_str(), hex.c_str());
+    std::fflush(stdout);
   }
 
   void Send(const std::vector<uint8_t>& datagram) {
@@ -289,6 +327,8 @@ class Relay {
   Clock::time_point started_ = Clock::now();
   uint64_t floodSent_ = 0;
   Stats stats_;
+  std::map<std::string, std::string> stationChat_;
+  std::set<std::string> stationChatSeen_;
 };
 
 }  // namespace

@@ -232,3 +232,42 @@ void TrafficSim::NewChat(int i) {
   Aircraft(i).Chat = std::string(kPhrases[chatCount_ % std::size(kPhrases)]) + " (" +
                      IntToStr(static_cast<int64_t>(chatCount_)) + ")";
 }
+
+std::string TrafficSim::HostileChat(uint64_t k) {
+  // The number first, so that no two texts in a row are the same.
+  std::string text = IntToStr(static_cast<int64_t>(k)) + " ";
+  std::mt19937 random(static_cast<uint32_t>(k * 2654435761u));
+  auto nonNul = [&] { return static_cast<char>(1 + random() % 255); };
+  switch (k % 8) {
+    case 0:
+      text += "request taxi\r\nto runway 24\rnow\n";
+      break;
+    case 1:
+      text += "\tcolour \x1B[31mred\x1B[0m\tbell\x07 backspace\x08\x08 del\x7F";
+      break;
+    case 2:  // Latin-1 and stray continuation bytes, a sequence cut short
+      text += "Praha Ruzyn\xEC \x80\x85\x9F\xA0\xFF\xFE \xC3 \xE2\x82";
+      break;
+    case 3:  // all the C0 controls
+      for (char c = 1; c < 32; ++c) text += c;
+      break;
+    case 4:  // Unicode line and paragraph separators, NEL written both ways
+      text +=
+          "one\xE2\x80\xA8two\xE2\x80\xA9three\xC2\x85"
+          "four\x85"
+          "five";
+      break;
+    case 5:
+      text += std::string(130, '\n');
+      break;
+    case 6:  // a colon and a caret mark among the garbage
+      text += "RG: ~ :";
+      for (int i = 0; i < 60; ++i) text += nonNul();
+      break;
+    default:  // as many random bytes as fit
+      while (text.size() < kMaxChatChars) text += nonNul();
+      break;
+  }
+  if (text.size() > kMaxChatChars) text.resize(kMaxChatChars);
+  return text;
+}

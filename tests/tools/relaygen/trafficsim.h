@@ -47,6 +47,11 @@ class TrafficSim {
   // A new chat text for aircraft i, different from its last one.
   void NewChat(int i);
 
+  // The k-th text of an endless series of hostile chat texts, each different from the one
+  // before it: line ends, tabs and other control characters, bytes that are not UTF-8, Unicode
+  // line separators, up to the 127 bytes a packet carries; never a NUL.
+  static std::string HostileChat(uint64_t k);
+
  private:
   std::vector<SimAircraft> aircraft_;
   double lon_, lat_;

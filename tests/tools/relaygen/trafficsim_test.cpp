@@ -137,7 +137,7 @@ bool RunUntil(const std::function<bool()>& done, int ms) {
 TEST_F(TrafficSimTest, RelaygenAnswersTheStationWithItsTraffic) {
   std::string command = std::string(RELAYGEN_PATH) +
                         " --port 0 --aircraft 3 --rate 20 --seconds 1 --chat-every 0.3"
-                        " --wait 5 --linger 1 --stats";
+                        " --hostile-pilots 1 --wait 5 --linger 1 --stats";
   FILE* tool = popen(command.c_str(), "r");
   ASSERT_NE(tool, nullptr);
   char line[512];
@@ -148,13 +148,20 @@ TEST_F(TrafficSimTest, RelaygenAnswersTheStationWithItsTraffic) {
   TLUDPComponent udp;
   udp.Host = "127.0.0.1";
   udp.Port = static_cast<uint16_t>(StrToInt(first.substr(20, first.size() - 21)));
-  int received = 0;
+  int received = 0, hostileDatagrams = 0, hostileTexts = 0;
+  std::string lastHostile;
   udp.OnReceive = [&](TLSocket* s) {
     uint8_t buffer[kPacketSize];
     int n = udp.Get(buffer, sizeof buffer, s);
     uint32_t id = 0;
     ParsePacket(buffer, n, id);
     if (id == kPositionMsgId) ++received;
+    // The hostile pilot, the last one, has a new text in every datagram.
+    if (n > 32 && std::string(reinterpret_cast<char*>(buffer) + 24, 5) == "RG003") {
+      ++hostileDatagrams;
+      if (Find("RG003")->LastMessage != lastHostile) ++hostileTexts;
+      lastHostile = Find("RG003")->LastMessage;
+    }
   };
   StationData.Callsign = "LKPR_TW";
   StationData.OutgoingChat = "Hello";
@@ -192,12 +199,34 @@ TEST_F(TrafficSimTest, RelaygenAnswersTheStationWithItsTraffic) {
             std::string::npos)
       << output;
   EXPECT_EQ(value("received_positions"), value("received"));
+  EXPECT_GT(hostileDatagrams, 10);
+  EXPECT_EQ(hostileTexts, hostileDatagrams);
+  // The station's chat text as it first came, in hex: "Hello".
+  EXPECT_NE(output.find(" datagram=1 hex=48656c6c6f\n"), std::string::npos) << output;
+  EXPECT_EQ(output.find("station_chat", output.find("station_chat") + 1), std::string::npos)
+      << "the text never changed, so it is reported once";
   EXPECT_GE(StrToInt(value("received")), 5);
 }
 
+TEST_F(TrafficSimTest, HostileChatTextsFitAPacketHoldNoNulAndChangeEveryTime) {
+  std::string previous;
+  int withLineEnds = 0, notUtf8 = 0;
+  for (uint64_t k = 0; k < 2000; ++k) {
+    const std::string text = TrafficSim::HostileChat(k);
+    ASSERT_LE(text.size(), static_cast<size_t>(kMaxChatChars)) << k;
+    ASSERT_EQ(text.find('\0'), std::string::npos) << k;
+    ASSERT_NE(text, previous) << k;
+    withLineEnds += text.find_first_of("\r\n") != std::string::npos;
+    notUtf8 += !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr);
+    previous = text;
+  }
+  EXPECT_GT(withLineEnds, 400);
+  EXPECT_GT(notUtf8, 400);
+}
+
 TEST_F(TrafficSimTest, RelaygenRefusesBadOptions) {
-  for (const char* options :
-       {"--aircraft 0", "--rate x", "--port 70000", "--frobnicate 1", "--seconds"}) {
+  for (const char* options : {"--aircraft 0", "--rate x", "--port 70000", "--frobnicate 1",
+                              "--seconds", "--hostile-pilots -1"}) {
     SCOPED_TRACE(options);
     std::string command = std::string(RELAYGEN_PATH) + " " + options + " 2>/dev/null";
     int status = std::system(command.c_str());
