@@ -49,8 +49,10 @@ const char kUsage[] =
     "  --linger L       keep receiving for L seconds after sending stops (default 0), so\n"
     "                   the station's datagrams are not refused while its traffic times out\n"
     "  --stats          print what was received and sent at the end\n"
-    "Every change of the station's chat text is printed as it comes:\n"
-    "  station_chat at=SECONDS datagram=N hex=TEXT IN HEX\n";
+    "Every change of the station's chat text is printed as it comes, with the seconds since\n"
+    "the datagram before it (-1 for the first) and before the datagram after it:\n"
+    "  station_chat at=SECONDS datagram=N gap=SECONDS hex=TEXT IN HEX\n"
+    "  station_next gap=SECONDS\n";
 
 struct Options {
   int port = 5000;
@@ -264,8 +266,9 @@ class Relay {
 
   void Take(const uint8_t* data, int length, const sockaddr_in& from) {
     double at = Since(started_);
+    double gap = -1.0;
     if (stats_.lastAt >= 0) {
-      double gap = at - stats_.lastAt;
+      gap = at - stats_.lastAt;
       stats_.gapSum += gap;
       stats_.gapMin = std::min(stats_.gapMin, gap);
       stats_.gapMax = std::max(stats_.gapMax, gap);
@@ -279,7 +282,7 @@ class Relay {
     ParsePacket(data, std::min(length, kPacketSize), msgId);
     if (msgId == kPositionMsgId) {
       ++stats_.receivedPositions;
-      ReportStationChat(data, at);
+      ReportStationChat(data, at, gap);
     }
     // A station that goes off-line and on again comes from a new port: follow it.
     if (!haveStation_ || from.sin_port != station_.sin_port ||
@@ -293,7 +296,14 @@ class Relay {
   }
 
   // A new chat text of the station, as its datagram just decoded carries it.
-  void ReportStationChat(const uint8_t* data, double at) {
+  void ReportStationChat(const uint8_t* data, double at, double gap) {
+    // The gap before the datagram that follows a change too: a send off the timer's beat
+    // shows as one short gap on either side of it.
+    if (reportNextGap_) {
+      std::printf("station_next gap=%s\n", FormatFixed(gap, 3).c_str());
+      std::fflush(stdout);
+      reportNextGap_ = false;
+    }
     const char* field = reinterpret_cast<const char*>(data) + offsetof(msg_hdr, Callsign);
     const std::string callsign(field, strnlen(field, sizeof(msg_hdr::Callsign)));
     const aircraft* station = FindAircraft(callsign);
@@ -308,8 +318,10 @@ class Relay {
       hex += kDigits[c >> 4];
       hex += kDigits[c & 15];
     }
-    std::printf("station_chat at=%s datagram=%s hex=%s\n", FormatFixed(at, 3).c_str(),
-                IntToStr(static_cast<int64_t>(stats_.receivedPositions)).c_str(), hex.c_str());
+    std::printf("station_chat at=%s datagram=%s gap=%s hex=%s\n", FormatFixed(at, 3).c_str(),
+                IntToStr(static_cast<int64_t>(stats_.receivedPositions)).c_str(),
+                FormatFixed(gap, 3).c_str(), hex.c_str());
+    reportNextGap_ = true;
     std::fflush(stdout);
   }
 
@@ -329,6 +341,7 @@ class Relay {
   Stats stats_;
   std::map<std::string, std::string> stationChat_;
   std::set<std::string> stationChatSeen_;
+  bool reportNextGap_ = false;
 };
 
 }  // namespace

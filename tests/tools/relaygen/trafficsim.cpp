@@ -238,7 +238,9 @@ std::string TrafficSim::HostileChat(uint64_t k) {
   std::string text = IntToStr(static_cast<int64_t>(k)) + " ";
   std::mt19937 random(static_cast<uint32_t>(k * 2654435761u));
   auto nonNul = [&] { return static_cast<char>(1 + random() % 255); };
-  switch (k % 8) {
+  // The kind comes from the generator too: a pilot whose every n-th datagram is read still
+  // shows all of them.
+  switch (random() % 8) {
     case 0:
       text += "request taxi\r\nto runway 24\rnow\n";
       break;

@@ -202,7 +202,7 @@ TEST_F(TrafficSimTest, RelaygenAnswersTheStationWithItsTraffic) {
   EXPECT_GT(hostileDatagrams, 10);
   EXPECT_EQ(hostileTexts, hostileDatagrams);
   // The station's chat text as it first came, in hex: "Hello".
-  EXPECT_NE(output.find(" datagram=1 hex=48656c6c6f\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(" datagram=1 gap=-1.000 hex=48656c6c6f\n"), std::string::npos) << output;
   EXPECT_EQ(output.find("station_chat", output.find("station_chat") + 1), std::string::npos)
       << "the text never changed, so it is reported once";
   EXPECT_GE(StrToInt(value("received")), 5);
