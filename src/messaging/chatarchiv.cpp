@@ -11,11 +11,11 @@ TFarchiv::TFarchiv() : Marchiv(this), Ball(this), CBautoscroll(this) {
   Marchiv.SetAnchors(akLeft | akTop | akRight | akBottom);
   Marchiv.SetFont(TFont{});
   Marchiv.AddLine("*** Chat archive ***");
-  Ball.SetBounds(4, 275, 75, 25);
+  Ball.SetBounds(4, 275, 90, 25);
   Ball.SetAnchors(akLeft | akBottom);
   Ball.SetFont(TFont{});
   Ball.SetCaption("Delete all");
-  CBautoscroll.SetBounds(88, 277, 100, 22);
+  CBautoscroll.SetBounds(102, 277, 100, 22);
   CBautoscroll.SetAnchors(akLeft | akBottom);
   CBautoscroll.SetFont(TFont{});
   CBautoscroll.SetCaption("Auto scroll");
