@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/fmain.h"
 #include "fgcom/ffgcomm.h"
+#include "messaging/chatshortcuts.h"
 
 namespace {
 
@@ -22,9 +23,19 @@ void TFmain1::FormKeyDown(TObject* /*Sender*/, Word& Key, TShiftState Shift) {
     FocusAtEnd(Echatmsg);
     Key = 0;
   }
+  // Not consumed: the edit sees Enter after the send, as after a click on ">>>".
+  if (Key == VK_RETURN && Echatmsg.Focused()) BchatsendClick(this);
   // The view buttons' switch, the chat edit keeping the focus.
   if (Key >= VK_F1 && Key <= VK_F5) SwitchToView(Key - VK_F1 + 1, this);
   if (Key == VK_F6) Fabout->ShowModal();
+  if (Key == VK_F9) BmsgblockallClick(this);
+  if (Key == VK_F11) BmsgreleaseallClick(this);
+  if (Key == VK_TAB && Echatmsg.Focused()) {
+    Echatmsg.SetText(ExpandShortcut(Echatmsg.Text()));
+    // The focus stays in the edit, even when nothing was expanded.
+    Key = 0;
+    FocusAtEnd(Echatmsg);
+  }
   if (Key == VK_ADD && Ffgcom->UDPfgcom.Connected() && Ffgcom->CBfgcom.Checked()) {
     // Held down, the key repeats: each repeat only ticks the boxes again.
     CBunmute.SetChecked(true);

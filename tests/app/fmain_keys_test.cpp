@@ -8,6 +8,8 @@
 #include "app/about.h"
 #include "app/fmain.h"
 #include "fgcom/ffgcomm.h"
+#include "messaging/chatshortcuts.h"
+#include "mplink/mpdata.h"
 #include "mplink/traffic.h"
 #include "radar/views.h"
 #include "station_test_support.h"
@@ -36,6 +38,15 @@ class Keys : public StationTest {
     fgcom.Tfgcom.SetEnabled(false);
     fgcom.CBfgcomunmute.SetChecked(false);
     m.CBunmute.SetChecked(false);
+  }
+
+  // The chat list as text, a marked line led by "*".
+  std::string ChatLines() const {
+    std::string s;
+    for (int i = 0; i < m.CLBchat.Count(); ++i) {
+      s += std::string(i ? " | " : "") + (m.CLBchat.Checked(i) ? "*" : "") + m.CLBchat.Item(i);
+    }
+    return s;
   }
 
   // Presses and lets go, as a short stroke of the key does.
@@ -72,6 +83,36 @@ TEST_F(Keys, BackquoteFocusesTheChatEditAndShiftEmptiesIt) {
     EXPECT_EQ(m.Echatmsg.SelLength(), 0);
     EXPECT_TRUE(m.DispatchKeyDown(VK_OEM_3, 0));  // consumed
   }
+}
+
+// Enter sends the chat text while the chat edit has the focus, and goes on to the edit.
+// Elsewhere it is the focused control's own.
+TEST_F(Keys, EnterInTheChatEditSendsIt) {
+  StationData.Callsign = "LKPR_TW";
+  StationData.OutgoingChat = "Hello";
+  // From the chat list nothing is sent, whatever the edit holds.
+  m.Echatmsg.SetText("not this");
+  m.SetActiveControl(&m.CLBchat);
+  RunMainLoopFor(10);
+  Stroke(VK_RETURN);
+  EXPECT_EQ(m.Echatmsg.Text(), "not this");
+  EXPECT_EQ(StationData.OutgoingChat, "Hello");
+  EXPECT_EQ(m.CLBchat.Count(), 0);
+
+  m.Echatmsg.SetText("");
+  TypeText(m.Echatmsg, "OK-ABC taxi to holding point");
+  Stroke(VK_RETURN);
+  EXPECT_EQ(StationData.OutgoingChat, "OK-ABC taxi to holding point");
+  EXPECT_EQ(m.Echatmsg.Text(), "");
+  EXPECT_EQ(ChatLines(), "LKPR_TW: OK-ABC taxi to holding point");
+  EXPECT_TRUE(m.Echatmsg.Focused());
+  EXPECT_TRUE(m.Tchatrozestup.Enabled());  // the hold
+
+  // During the hold Enter sends nothing; the text stays.
+  TypeText(m.Echatmsg, "again");
+  Stroke(VK_RETURN);
+  EXPECT_EQ(m.Echatmsg.Text(), "again");
+  EXPECT_FALSE(m.DispatchKeyDown(VK_RETURN, 0));  // never consumed
 }
 
 // F1 to F5 switch presets as the view buttons do, also from the chat edit, which keeps the
@@ -118,6 +159,58 @@ TEST_F(Keys, F6ShowsTheAboutBox) {
   EXPECT_TRUE(modalAbout);
   EXPECT_EQ(modal.Pending(), 0u);
   EXPECT_TRUE(m.Echatmsg.Text().empty());
+}
+
+// F9 marks every chat line, F11 unmarks them, from whatever has the focus.
+TEST_F(Keys, F9MarksAndF11UnmarksEveryChatLine) {
+  m.VlozitZpravu("OK-ABC: ready", false);
+  m.VlozitZpravu("NEW METAR: LKPR 121200Z", true);
+  m.VlozitZpravu("OK-XYZ: on final", false);
+  Stroke(VK_F9);
+  EXPECT_EQ(ChatLines(), "*OK-ABC: ready | *NEW METAR: LKPR 121200Z | *OK-XYZ: on final");
+  m.SetActiveControl(&m.CLBpilots);
+  Stroke(VK_F11);
+  EXPECT_EQ(ChatLines(), "OK-ABC: ready | NEW METAR: LKPR 121200Z | OK-XYZ: on final");
+  EXPECT_FALSE(m.DispatchKeyDown(VK_F9, 0));
+  EXPECT_FALSE(m.DispatchKeyDown(VK_F11, 0));
+  EXPECT_TRUE(m.Echatmsg.Text().empty());
+}
+
+// Tab in the chat edit expands its last word and keeps the focus there, caret at the end and
+// nothing selected, also when nothing expands. In another control it moves the focus on.
+TEST_F(Keys, TabExpandsTheLastWordAndKeepsTheFocus) {
+  ClearShortcuts();
+  ShortcutTable.push_back({"ctl", "cleared to land runway ~"});
+  ShortcutCount = 1;
+  struct Case {
+    const char* typed;
+    const char* expanded;
+  } cases[] = {
+      {"OK-ABC ctl", "OK-ABC cleared to land runway ~"},
+      {"OK-ABC taxi", "OK-ABC taxi"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    m.Echatmsg.SetText("");
+    TypeText(m.Echatmsg, c.typed);
+    m.Echatmsg.SetSelStart(0);  // the caret anywhere: the word is the text's last
+    Stroke(VK_TAB);
+    EXPECT_EQ(m.Echatmsg.Text(), c.expanded);
+    EXPECT_TRUE(m.Echatmsg.Focused());
+    EXPECT_EQ(m.Echatmsg.SelStart(), static_cast<int>(std::string(c.expanded).size()));
+    EXPECT_EQ(m.Echatmsg.SelLength(), 0);
+    EXPECT_TRUE(m.DispatchKeyDown(VK_TAB, 0));  // consumed
+  }
+
+  m.Echatmsg.SetText("OK-ABC ctl");
+  m.SetActiveControl(&m.CLBpilots);
+  RunMainLoopFor(10);
+  Stroke(VK_TAB);
+  EXPECT_NE(m.FocusedControl(), &m.CLBpilots);  // moved on, as Tab does
+  EXPECT_EQ(m.Echatmsg.Text(), "OK-ABC ctl");
+  m.SetActiveControl(&m.CLBpilots);
+  EXPECT_FALSE(m.DispatchKeyDown(VK_TAB, 0));
 }
 
 // Numpad plus is push-to-talk while the FGCom socket is open: down ticks both talk boxes when
