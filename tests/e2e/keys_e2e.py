@@ -7,7 +7,8 @@ of the test's own on 127.0.0.1 as the FGCom target. Then: the backquote key take
 typing to the chat edit from the pilots list and never types itself, Shift with it empties
 the edit; F2 and F1 switch the view presets, which show their own layer boxes; "Com" shows
 the FGCom dialog, whose "Open connection to fgcom" starts the status line, ten a second;
-numpad plus held down is push-to-talk and types nothing.
+numpad plus held down is push-to-talk and types nothing; Tab expands an abbreviation of the
+sample file and leaves the typing in the chat edit; Enter sends it to the chat list.
 
 usage: keys_e2e.py --radar PATH --sample DIR
 Needs an X display with xdotool; starts an Xvfb of its own when the display is missing or
@@ -18,6 +19,7 @@ import argparse
 import ctypes
 import ctypes.util
 import os
+import shutil
 import socket
 import sys
 import time
@@ -32,6 +34,8 @@ from xsession import Failure  # noqa: E402
 CHAT_EDIT = (60, 529, 580, 23)
 NAV_BOX = (538, 4, 48, 22)
 COM_BUTTON = (780, 528, 48, 25)
+RELOAD_BUTTON = (866, 460, 32, 25)   # "Rf": the abbreviation file again
+CHAT_LIST = (0, 28 + 380, 828, 497 - 380)  # below the radar, at the divider's start place
 FGCOM_TARGET = (152, 196, 136, 23)   # start dialog's Efgcomport
 FGCOM_LOCAL = (208, 168, 80, 23)     # start dialog's Efgcomportout
 FGCOM_SWITCH = (8, 170, 260, 22)     # FGCom dialog's CBfgcom
@@ -137,6 +141,7 @@ def run(args):
     station = None
     try:
         station = xsession.Station(args.radar, args.sample)
+        shutil.copy(os.path.join(args.sample, "atcshortcuts.txt"), station.workdir)
         dialog = station.window("Select airport")
         time.sleep(0.5)
         xsession.xdotool("mousemove", "--window", dialog, 40, 330)
@@ -157,6 +162,7 @@ def run(args):
         check_view_keys(station, main)
         check_fgcom(station, main, voice, local)
         check_push_to_talk(station, main, voice)
+        check_tab_and_enter(station, main)
 
         station.click(main, 25, station.menu_height // 2, in_menu_bar=True)  # "System"
         time.sleep(0.4)
@@ -261,6 +267,36 @@ def check_push_to_talk(station, main, voice):
     text = station.edit_text(main, *centre(CHAT_EDIT))
     check(text == "go", "numpad plus typed into the chat edit: %r" % text)
     print("numpad plus: push-to-talk on and off, nothing typed")
+
+
+def chat_lines(station):
+    """Bands of rows of the chat list that hold something other than its white background."""
+    left, top, width, height = CHAT_LIST
+    rows = station.main_pixels(left + 4, top, width - 8, height - 4)
+    white = bytes([255, 255, 255])
+    bands, inside = 0, False
+    for row in rows:
+        marked = any(row[i:i + 3] != white for i in range(0, len(row), 4))
+        bands += marked and not inside
+        inside = marked
+    return bands
+
+
+def check_tab_and_enter(station, main):
+    station.click(main, *centre(RELOAD_BUTTON))  # the sample's abbreviations, read again
+    station.keys("shift+grave")
+    station.type("OK-ABC sq")
+    station.keys("Tab")
+    station.type("7700")
+    text = station.edit_text(main, *centre(CHAT_EDIT))
+    check(text == "OK-ABC squawk ~7700", "after sq, Tab and 7700 the chat edit shows %r" % text)
+    print("Tab: expanded, the typing went on in the chat edit: %r" % text)
+    rest_pointer(station, main)
+    check(chat_lines(station) == 0, "the chat list shows lines before Enter")
+    station.keys("grave", "Return")
+    xsession.wait_until("the sent text in the chat list", lambda: chat_lines(station) == 1,
+                        timeout=3)
+    print("Enter: the text went to the chat list")
 
 
 def main():
