@@ -1,6 +1,6 @@
-// The real main window with its chat as at program start: empty chat list, log and table, the
-// archive hidden with its heading line, the three switches at their start values, the chat
-// edit normal and empty, no hold, and the clock fixed by the test.
+// The real main window, freshly made, with its chat as the start-up leaves it: the outgoing
+// text "Hello" under the callsign LKPR_TW. A toolkit warning fails the test, and at its end
+// the chat list and the log must be in step.
 #pragma once
 
 #include <glib.h>
@@ -19,19 +19,8 @@ class ChatWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    FirstActivate = false;  // showing the window must not run the start-up
-    ResetChat();
-    w.CBnechatrizene.SetChecked(true);
-    w.CBnechatvse.SetChecked(false);
-    w.CBzobrazovatmojezpravy.SetChecked(true);
-    Farchiv->Hide();
-    Farchiv->CBautoscroll.SetChecked(true);
-    w.Tchatrozestup.SetEnabled(false);
-    w.Echatmsg.SetText("");
-    w.Echatmsg.SetColor(clWindow);
     StationData.Callsign = "LKPR_TW";
     StationData.OutgoingChat = "Hello";
-    ClearShortcuts();
     previousLogHandler_ = g_log_set_default_handler(CountWarnings, &warnings_);
   }
 
@@ -39,15 +28,11 @@ class ChatWindowTest : public MainWindowTest {
     g_log_set_default_handler(previousLogHandler_, nullptr);
     EXPECT_EQ(warnings_, 0) << "the toolkit logged warnings";
     ExpectListAndLogInStep();
-    Farchiv->Hide();
-    w.Hide();
-    w.Tchatrozestup.SetEnabled(false);
-    ResetChat();
-    ClearShortcuts();
     MainWindowTest::TearDown();
   }
 
-  // Empty chat list, log and table; the archive holds its heading line only.
+  // In the middle of a test: empty chat list, log and table; the archive holds its heading
+  // line only.
   void ResetChat() {
     ClearChatLog();
     ClearTable();
@@ -56,7 +41,7 @@ class ChatWindowTest : public MainWindowTest {
     Farchiv->Marchiv.AddLine("*** Chat archive ***");
   }
 
-  // Empty chat list and log; the pilots stay.
+  // In the middle of a test: empty chat list and log; the pilots stay.
   void ClearChatLog() {
     w.CLBchat.Clear();
     ChatlogdataFinalization();
