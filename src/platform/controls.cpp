@@ -1,6 +1,7 @@
 // Controls of the component layer: state in the object, mirrored to the GTK widget.
 #include "platform/controls.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
 #include <algorithm>
@@ -281,6 +282,10 @@ TEdit::TEdit(TWinControl* parent) : TControl(parent) {
   Connect(entry, "button-release-event", G_CALLBACK(EditSignals::ButtonRelease));
 }
 
+void TEdit::SetMaxLength(int length) {
+  gtk_entry_set_max_length(GTK_ENTRY(widget_), std::max(length, 0));
+}
+
 TEdit::~TEdit() {
   if (syncSource_ != 0) g_source_remove(syncSource_);
 }
@@ -490,6 +495,12 @@ struct MemoSignals {
       }
     });
   }
+  static gboolean KeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* self = static_cast<TMemo*>(data);
+    const bool enter = event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter ||
+                       event->keyval == GDK_KEY_ISO_Enter;
+    return enter && !self->wantReturns_;
+  }
 };
 
 namespace {
@@ -511,6 +522,7 @@ TMemo::TMemo(TWinControl* parent) : TControl(parent) {
   AttachWidget(scrolled);
   Connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "changed",
           G_CALLBACK(MemoSignals::Changed));
+  Connect(view, "key-press-event", G_CALLBACK(MemoSignals::KeyPress));
 }
 
 GtkWidget* TMemo::FocusWidget() const { return gtk_bin_get_child(GTK_BIN(widget_)); }
@@ -590,6 +602,30 @@ std::string TMemo::Text() const {
     all += lines_[i];
   }
   return all;
+}
+
+void TMemo::SetText(const std::string& text) {
+  lines_.clear();
+  if (!text.empty()) {
+    size_t from = 0;
+    for (;;) {
+      const size_t nl = text.find('\n', from);
+      std::string line = text.substr(from, nl == std::string::npos ? nl : nl - from);
+      if (nl != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+      lines_.push_back(line);
+      if (nl == std::string::npos) break;
+      from = nl + 1;
+    }
+  }
+  Sync();
+}
+
+void TMemo::SetWordWrap(bool wrap) {
+  wordWrap_ = wrap;
+  gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(FocusWidget()), wrap ? GTK_WRAP_WORD : GTK_WRAP_NONE);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget_),
+                                 wrap ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC,
+                                 GTK_POLICY_AUTOMATIC);
 }
 
 void TMemo::SetReadOnly(bool readOnly) {

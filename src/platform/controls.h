@@ -230,6 +230,8 @@ class TEdit : public TControl {
   TColor Color() const { return color_; }
   void SetColor(TColor color);  // clWindow: the system's edit background
   void SetCharCase(TEditCharCase charCase) { charCase_ = charCase; }
+  // The most characters the user can type in; 0: no limit.
+  void SetMaxLength(int length);
   // Caret and selection, in bytes of Text. SetSelStart(-1) puts the caret at the end.
   int SelStart() const;
   void SetSelStart(int start);
@@ -368,7 +370,15 @@ class TMemo : public TControl {
   void DeleteLine(int index);
   void ClearLines();
   std::string Text() const;  // lines joined by line feeds
+  // The whole text; its lines are the pieces between line feeds (a CR before a LF goes too).
+  void SetText(const std::string& text);
   void SetReadOnly(bool readOnly);
+  // Long lines broken at word ends to the memo's width (no horizontal scrolling).
+  void SetWordWrap(bool wrap);
+  bool WordWrap() const { return wordWrap_; }
+  // Without: Enter in the memo breaks no line.
+  void SetWantReturns(bool want) { wantReturns_ = want; }
+  bool WantReturns() const { return wantReturns_; }
   // The caret: X the character in the line, Y the line.
   TPoint CaretPos() const;
   void SetCaretPos(int x, int y);
@@ -378,6 +388,8 @@ class TMemo : public TControl {
   void Sync();
   std::vector<std::string> lines_;
   bool readOnly_ = false;
+  bool wordWrap_ = false;
+  bool wantReturns_ = true;
   bool updating_ = false;
   friend struct MemoSignals;
 };

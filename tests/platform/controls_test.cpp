@@ -324,6 +324,56 @@ TEST_F(ControlsTest, MemoLinesAndCaret) {
   EXPECT_EQ(memo.Text(), "only");
 }
 
+TEST_F(ControlsTest, MemoTextWholeWordWrapAndEnterWithoutReturns) {
+  TMemo memo(form);
+  memo.SetText("ATIS information Kilo\r\nwind 240 at 10KT\n");
+  EXPECT_EQ(memo.LineCount(), 3);
+  EXPECT_EQ(memo.Line(1), "wind 240 at 10KT");
+  EXPECT_EQ(memo.Text(), "ATIS information Kilo\nwind 240 at 10KT\n");
+  memo.SetText("");
+  EXPECT_EQ(memo.LineCount(), 0);
+
+  GtkTextView* view = GTK_TEXT_VIEW(memo.FocusWidget());
+  memo.SetWordWrap(true);
+  EXPECT_EQ(gtk_text_view_get_wrap_mode(view), GTK_WRAP_WORD);
+  GtkPolicyType horizontal, vertical;
+  gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(memo.Widget()), &horizontal, &vertical);
+  EXPECT_EQ(horizontal, GTK_POLICY_NEVER);
+
+  // Typed keys reach the memo; Enter breaks a line only while the memo wants returns.
+  memo.SetText("ab");
+  form->Show();
+  gtk_widget_grab_focus(memo.FocusWidget());
+  memo.SetCaretPos(2, 0);
+  PumpFor(20);
+  auto press = [&](guint key) {
+    SendKey(form->Widget(), key, 0, true);
+    SendKey(form->Widget(), key, 0, false);
+  };
+  press(GDK_KEY_Return);
+  EXPECT_EQ(memo.Text(), "ab\n");
+  memo.SetText("ab");
+  memo.SetCaretPos(2, 0);
+  memo.SetWantReturns(false);
+  press(GDK_KEY_Return);
+  press(GDK_KEY_KP_Enter);
+  press(GDK_KEY_c);
+  EXPECT_EQ(memo.Text(), "abc");
+}
+
+TEST_F(ControlsTest, EditMaxLengthLimitsTyping) {
+  TEdit edit(form);
+  edit.SetMaxLength(1);
+  form->Show();
+  edit.SetFocus();
+  PumpFor(20);
+  for (guint k : {GDK_KEY_k, GDK_KEY_l}) {
+    SendKey(form->Widget(), k, 0, true);
+    SendKey(form->Widget(), k, 0, false);
+  }
+  EXPECT_EQ(edit.Text(), "k");
+}
+
 TEST_F(ControlsTest, MenuItemTickShowsCheckedAndAClickFiresOnlyOnClick) {
   TMainMenu menu;
   TMenuItem messages(&menu, "Messages");
