@@ -31,6 +31,9 @@ class ComposerTest : public ::testing::Test {
     runway.ArrivalEnd2 = true;
     StationData.Runways = {runway};
     StationData.RunwayCount = 1;
+    // The composer reads the box only: ticking it here opens no link.
+    fgcomChange_ = Ffgcom->CBfgcom.OnChange;
+    Ffgcom->CBfgcom.OnChange = nullptr;
     Ffgcom->CBfgcom.SetChecked(false);
   }
 
@@ -38,6 +41,7 @@ class ComposerTest : public ::testing::Test {
     MetardecoderFinalization();
     StationData = Rdata_letiste{};
     Ffgcom->CBfgcom.SetChecked(false);
+    Ffgcom->CBfgcom.OnChange = fgcomChange_;
     f.Minfo.SetText("");
     f.EinfoTransition.SetText("5000 ft");
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
@@ -48,6 +52,9 @@ class ComposerTest : public ::testing::Test {
     modal.ExpectForm(Fatis1, result, [&](const ModalRequest&) { inside(); });
     return f.ShowModal();
   }
+
+ private:
+  TNotifyEvent fgcomChange_;
 };
 
 constexpr const char* kKiloAtis =
