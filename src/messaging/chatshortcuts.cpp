@@ -1,8 +1,8 @@
 #include "messaging/chatshortcuts.h"
 
-#include "messaging/weatherphrases.h"
 #include "rtl/strsplit.h"
 #include "rtl/textfile.h"
+#include "weather/atiscompose.h"
 #include "weather/metardecoder.h"
 
 std::vector<Tchatreplrec> ShortcutTable;

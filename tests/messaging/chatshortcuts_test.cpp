@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "messaging/weatherphrases.h"
 #include "navdata/workdir.h"
+#include "weather/atiscompose.h"
 #include "weather/metardecoder.h"
 
 namespace {

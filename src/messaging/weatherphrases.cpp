@@ -1,4 +1,0 @@
-#include "messaging/weatherphrases.h"
-
-std::string AtisMessage;
-std::string InfoMessage;
