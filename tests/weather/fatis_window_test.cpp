@@ -14,36 +14,24 @@
 
 namespace {
 
-class ComposerTest : public ::testing::Test {
+class ComposerTest : public StationTest {
  protected:
   TFatis1& f = *Fatis1;
   ModalScript modal;
 
   void SetUp() override {
     AtisLetter = 'K';
-    AtisMessage.clear();
-    InfoMessage.clear();
-    MetardecoderFinalization();
     DecodeMetar("2010/05/14 12:00\nLKPR 141200Z 24010KT 200V280 9999 FEW030 18/M02 Q1015\n");
-    StationData = Rdata_letiste{};
     Rdata_draha runway;
     runway.Designator = "06x";
     runway.ArrivalEnd2 = true;
     StationData.Runways = {runway};
     StationData.RunwayCount = 1;
     // The composer reads the box only: ticking it here opens no link.
-    fgcomChange_ = Ffgcom->CBfgcom.OnChange;
     Ffgcom->CBfgcom.OnChange = nullptr;
-    Ffgcom->CBfgcom.SetChecked(false);
   }
 
   void TearDown() override {
-    MetardecoderFinalization();
-    StationData = Rdata_letiste{};
-    Ffgcom->CBfgcom.SetChecked(false);
-    Ffgcom->CBfgcom.OnChange = fgcomChange_;
-    f.Minfo.SetText("");
-    f.EinfoTransition.SetText("5000 ft");
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
 
@@ -52,9 +40,6 @@ class ComposerTest : public ::testing::Test {
     modal.ExpectForm(Fatis1, result, [&](const ModalRequest&) { inside(); });
     return f.ShowModal();
   }
-
- private:
-  TNotifyEvent fgcomChange_;
 };
 
 constexpr const char* kKiloAtis =
