@@ -267,8 +267,7 @@ int TLUDPComponent::Get(void* buffer, int size, TLSocket* socket) {
 
 void TLUDPComponent::Disconnect() {
   if (!socket_) return;
-  if (watch_ != 0) g_source_remove(watch_);
-  watch_ = 0;
+  watch_.Remove();
   close(socket_->fd_);
   socket_->fd_ = -1;
   socket_->owner_ = nullptr;
@@ -279,12 +278,12 @@ void TLUDPComponent::Attach(int fd) {
   socket_ = std::make_shared<TLSocket>();
   socket_->fd_ = fd;
   socket_->owner_ = this;
-  watch_ = g_unix_fd_add_full(
+  watch_ = SourceId(g_unix_fd_add_full(
       G_PRIORITY_DEFAULT, fd, static_cast<GIOCondition>(G_IO_IN | G_IO_ERR | G_IO_HUP),
-      &UdpWatch::Ready, new std::shared_ptr<TLSocket>(socket_), &UdpWatch::Release);
+      &UdpWatch::Ready, new std::shared_ptr<TLSocket>(socket_), &UdpWatch::Release));
   // A handler that opens a message box may see the socket's next datagram inside the box's
   // loop, as every other event; it also spares GLib unblocking the socket after each one.
-  g_source_set_can_recurse(g_main_context_find_source_by_id(nullptr, watch_), TRUE);
+  g_source_set_can_recurse(g_main_context_find_source_by_id(nullptr, watch_.Id()), TRUE);
 }
 
 void TLUDPComponent::Fail(const std::string& msg) {

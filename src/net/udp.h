@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/sourceid.h"
+
 class TLUDPComponent;
 struct UdpLookup;
 
@@ -110,7 +112,7 @@ class TLUDPComponent {
   int FinishSend(long sent);
 
   std::shared_ptr<TLSocket> socket_;
-  unsigned watch_ = 0;
+  SourceId watch_;  // the main loop's watch of the socket
   Target target_;
   UdpLookup* lookup_ = nullptr;  // the lookup under way; it frees itself once answered
 };

@@ -40,9 +40,10 @@ gboolean TellHook(gpointer data) {
   if (open && Application.OnModal) {
     GuardedCall([call] { Application.OnModal(call->request); });
   }
-  delete call;
   return FALSE;
 }
+
+void FreeHookCall(gpointer data) { delete static_cast<HookCall*>(data); }
 
 ModalFrame* FrameOfWindow(GtkWidget* window) {
   for (ModalFrame* f : frames) {
@@ -78,9 +79,10 @@ gboolean BoxKey(GtkWidget* window, GdkEventKey* event, gpointer) {
   return TRUE;
 }
 
-GtkWidget* NewBox(const std::string& caption, const std::string& text, const std::string& hint,
-                  bool withCancel) {
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+WidgetRef NewBox(const std::string& caption, const std::string& text, const std::string& hint,
+                 bool withCancel) {
+  WidgetRef box = WidgetRef::RefSink(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  GtkWidget* window = box.get();
   gtk_window_set_title(GTK_WINDOW(window), ToUtf8(caption).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
   gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_DIALOG);
@@ -113,7 +115,7 @@ GtkWidget* NewBox(const std::string& caption, const std::string& text, const std
   g_signal_connect(window, "key-press-event", G_CALLBACK(BoxKey), nullptr);
   gtk_widget_show_all(vbox);
   gtk_widget_grab_focus(ok);
-  return window;
+  return box;
 }
 
 }  // namespace
@@ -164,14 +166,14 @@ class ModalScope {
     TForm* form = frame_.form;
     if (form == nullptr) return;
     form->modal_ = true;
-    gtk_window_set_modal(GTK_WINDOW(form->widget_), TRUE);
+    gtk_window_set_modal(GTK_WINDOW(form->widget_.get()), TRUE);
     for (TForm* f : app_.forms_) {
       if (f != nullptr && f != form && f->active_) before_ = f;
     }
   }
   ~ModalScope() {
     if (TForm* form = frame_.form) {
-      gtk_window_set_modal(GTK_WINDOW(form->widget_), FALSE);
+      gtk_window_set_modal(GTK_WINDOW(form->widget_.get()), FALSE);
       form->modal_ = false;
       form->Hide();
       // The form that was active before is active again, if a handler has not freed it.
@@ -195,8 +197,8 @@ int TApplication::RunModal(ModalRequest request, GtkWidget* window) {
   GtkWidget* parent = nullptr;
   if (!frames.empty()) {
     parent = frames.back()->window;
-  } else if (mainForm_ != nullptr && mainForm_->widget_ != window) {
-    parent = mainForm_->widget_;
+  } else if (mainForm_ != nullptr && mainForm_->widget_.get() != window) {
+    parent = mainForm_->widget_.get();
   }
   ModalScope scope(*this, frame);
   if (TForm* form = frame.form) {
@@ -211,7 +213,10 @@ int TApplication::RunModal(ModalRequest request, GtkWidget* window) {
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     gtk_window_present(GTK_WINDOW(window));
   }
-  if (OnModal) g_idle_add(TellHook, new HookCall{request, frame.serial});
+  if (OnModal) {
+    g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, TellHook, new HookCall{request, frame.serial},
+                    FreeHookCall);
+  }
 
   while (!terminated_) {
     if (TForm* form = frame.form) {
@@ -246,9 +251,8 @@ int TApplication::MessageBox(const std::string& text, const std::string& caption
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     return mrOk;
   }
-  GtkWidget* box = NewBox(caption, text, "", false);
-  RunModal(ModalRequest{ModalRequest::MessageBox, nullptr, text, caption}, box);
-  gtk_widget_destroy(box);
+  WidgetRef box = NewBox(caption, text, "", false);
+  RunModal(ModalRequest{ModalRequest::MessageBox, nullptr, text, caption}, box.get());
   return mrOk;  // the box has no other answer
 }
 
@@ -267,10 +271,10 @@ void TApplication::ShowException(const std::string& message) {
     std::fprintf(stderr, "Error: %s\n", message.c_str());
     result = mrCancel;
   } else {
-    GtkWidget* box =
+    WidgetRef box =
         NewBox("Error", message, "Press OK to go on, or Cancel to end the program.", true);
-    result = RunModal(ModalRequest{ModalRequest::ErrorDialog, nullptr, message, "Error"}, box);
-    gtk_widget_destroy(box);
+    result =
+        RunModal(ModalRequest{ModalRequest::ErrorDialog, nullptr, message, "Error"}, box.get());
   }
   if (result == mrCancel) {
     exitCode_ = 1;

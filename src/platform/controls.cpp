@@ -18,25 +18,20 @@ TControl::TControl(TWinControl* parent) : parent_(parent) {}
 TControl::~TControl() {
   if (parent_ != nullptr) parent_->RemoveChild(this);
   DisconnectAll();
-  if (widget_ != nullptr) {
-    gtk_widget_destroy(widget_);
-    g_object_unref(widget_);
-    widget_ = nullptr;
-  }
+  widget_.reset();
 }
 
 void TControl::AttachWidget(GtkWidget* widget) {
-  widget_ = widget;
-  g_object_ref_sink(widget_);
-  BindControl(widget_, this);
+  widget_ = WidgetRef::RefSink(widget);
+  BindControl(widget, this);
   if (parent_ != nullptr) parent_->AddChild(this);
-  if (visible_) gtk_widget_show(widget_);
+  if (visible_) gtk_widget_show(widget_.get());
 }
 
 void TControl::Connect(void* instance, const char* signal, void (*handler)(), bool after) {
   unsigned long id = after ? g_signal_connect_after(instance, signal, G_CALLBACK(handler), this)
                            : g_signal_connect(instance, signal, G_CALLBACK(handler), this);
-  connections_.push_back({instance, id});
+  connections_.push_back({G_OBJECT(instance), id});
 }
 
 void TControl::DisconnectAll() {
@@ -72,13 +67,13 @@ void TControl::RecordGaps() {
 }
 
 void TControl::ApplyBounds() {
-  if (widget_ == nullptr || parent_ == nullptr || parent_->container_ == nullptr) return;
+  if (!widget_ || parent_ == nullptr || parent_->container_ == nullptr) return;
   if (!GTK_IS_FIXED(parent_->container_)) return;
-  if (gtk_widget_get_parent(widget_) == parent_->container_) {
-    gtk_fixed_move(GTK_FIXED(parent_->container_), widget_, left_, top_);
+  if (gtk_widget_get_parent(widget_.get()) == parent_->container_) {
+    gtk_fixed_move(GTK_FIXED(parent_->container_), widget_.get(), left_, top_);
   }
   // A size never given is the widget's own (a label fits its text).
-  gtk_widget_set_size_request(widget_, width_ > 0 ? width_ : -1, height_ > 0 ? height_ : -1);
+  gtk_widget_set_size_request(widget_.get(), width_ > 0 ? width_ : -1, height_ > 0 ? height_ : -1);
 }
 
 void TControl::SetAnchors(TAnchors anchors) {
@@ -95,16 +90,16 @@ void TControl::SetAlign(TAlign align) {
 
 void TControl::SetEnabled(bool enabled) {
   enabled_ = enabled;
-  if (widget_ != nullptr) gtk_widget_set_sensitive(widget_, enabled);
+  if (widget_) gtk_widget_set_sensitive(widget_.get(), enabled);
 }
 
 void TControl::SetVisible(bool visible) {
   visible_ = visible;
-  if (widget_ == nullptr) return;
+  if (!widget_) return;
   if (visible) {
-    gtk_widget_show(widget_);
+    gtk_widget_show(widget_.get());
   } else {
-    gtk_widget_hide(widget_);
+    gtk_widget_hide(widget_.get());
   }
 }
 
@@ -120,17 +115,17 @@ void TControl::SetFont(const TFont& font) {
 }
 
 void TControl::ApplyFont() {
-  if (widget_ == nullptr || !fontSet_) return;
-  PangoFontDescription* desc = NewFontDescription(font_);
+  if (!widget_ || !fontSet_) return;
+  UniqueFontDescription desc = NewFontDescription(font_);
   GdkColor c = ToGdkColor(font_.Color);
   // A button's or check box's caption is a label inside it: the font goes there too.
-  GtkWidget* caption = GTK_IS_BIN(widget_) ? gtk_bin_get_child(GTK_BIN(widget_)) : nullptr;
-  for (GtkWidget* w : {widget_, caption}) {
+  GtkWidget* caption =
+      GTK_IS_BIN(widget_.get()) ? gtk_bin_get_child(GTK_BIN(widget_.get())) : nullptr;
+  for (GtkWidget* w : {widget_.get(), caption}) {
     if (w == nullptr) continue;
-    gtk_widget_modify_font(w, desc);
+    gtk_widget_modify_font(w, desc.get());
     gtk_widget_modify_fg(w, GTK_STATE_NORMAL, &c);
   }
-  pango_font_description_free(desc);
 }
 
 // ---- TWinControl ----
@@ -154,13 +149,13 @@ void TWinControl::AddChild(TControl* child) {
     // TPairSplitter::Resized places the divider itself: packed this way GTK leaves the
     // divider where it was put instead of moving it by the size change a second time.
     if (gtk_paned_get_child1(GTK_PANED(container_)) == nullptr) {
-      gtk_paned_pack1(GTK_PANED(container_), child->widget_, FALSE, TRUE);
+      gtk_paned_pack1(GTK_PANED(container_), child->widget_.get(), FALSE, TRUE);
     } else {
-      gtk_paned_pack2(GTK_PANED(container_), child->widget_, TRUE, TRUE);
+      gtk_paned_pack2(GTK_PANED(container_), child->widget_.get(), TRUE, TRUE);
     }
     return;
   }
-  gtk_fixed_put(GTK_FIXED(container_), child->widget_, child->left_, child->top_);
+  gtk_fixed_put(GTK_FIXED(container_), child->widget_.get(), child->left_, child->top_);
   child->ApplyBounds();
 }
 
@@ -212,9 +207,9 @@ void TWinControl::UpdateFocusChain() {
     return ka < kb;
   });
   GList* chain = nullptr;
-  for (TControl* c : order) chain = g_list_append(chain, c->widget_);
-  gtk_container_set_focus_chain(GTK_CONTAINER(container_), chain);
-  g_list_free(chain);
+  for (TControl* c : order) chain = g_list_append(chain, c->widget_.get());
+  UniqueList owned(chain);
+  gtk_container_set_focus_chain(GTK_CONTAINER(container_), owned.get());
 }
 
 // ---- TLabel ----
@@ -227,7 +222,7 @@ TLabel::TLabel(TWinControl* parent) : TControl(parent) {
 
 void TLabel::SetCaption(const std::string& caption) {
   caption_ = caption;
-  gtk_label_set_text(GTK_LABEL(widget_), ToUtf8(caption).c_str());
+  gtk_label_set_text(GTK_LABEL(widget_.get()), ToUtf8(caption).c_str());
 }
 
 void TLabel::ApplyFont() { TControl::ApplyFont(); }
@@ -241,7 +236,7 @@ TBevel::TBevel(TWinControl* parent) : TControl(parent) { AttachWidget(gtk_hsepar
 struct EditSignals {
   static gboolean SyncLater(gpointer data) {
     auto* self = static_cast<TEdit*>(data);
-    self->syncSource_ = 0;
+    self->syncSource_.Release();
     self->SyncWidget();
     return G_SOURCE_REMOVE;
   }
@@ -257,14 +252,13 @@ struct EditSignals {
     if (self->charCase_ != ecUppercase || self->updating_) return;
     GuardedCall([&] {
       std::string typed(text, length < 0 ? std::strlen(text) : static_cast<size_t>(length));
-      gchar* upper = g_utf8_strup(typed.c_str(), static_cast<gssize>(typed.size()));
-      if (typed != upper) {
+      UniqueText upper(g_utf8_strup(typed.c_str(), static_cast<gssize>(typed.size())));
+      if (typed != upper.get()) {
         g_signal_handlers_block_by_func(editable, reinterpret_cast<gpointer>(InsertText), data);
-        gtk_editable_insert_text(editable, upper, -1, position);
+        gtk_editable_insert_text(editable, upper.get(), -1, position);
         g_signal_handlers_unblock_by_func(editable, reinterpret_cast<gpointer>(InsertText), data);
         g_signal_stop_emission_by_name(editable, "insert-text");
       }
-      g_free(upper);
     });
   }
   static gboolean ButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
@@ -283,36 +277,33 @@ TEdit::TEdit(TWinControl* parent) : TControl(parent) {
 }
 
 void TEdit::SetMaxLength(int length) {
-  gtk_entry_set_max_length(GTK_ENTRY(widget_), std::max(length, 0));
+  gtk_entry_set_max_length(GTK_ENTRY(widget_.get()), std::max(length, 0));
 }
 
-TEdit::~TEdit() {
-  if (syncSource_ != 0) g_source_remove(syncSource_);
-}
+TEdit::~TEdit() = default;
 
 void TEdit::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   if (enabled_ && !readOnly_) {
     SyncWidget();
-  } else if (syncSource_ == 0) {
+  } else if (!syncSource_) {
     // A counter nobody types in may change thousands of times a second (one step per
     // datagram): the object has the text at once, the screen a tenth of a second later.
-    syncSource_ = g_timeout_add(100, EditSignals::SyncLater, this);
+    syncSource_ = SourceId(g_timeout_add(100, EditSignals::SyncLater, this));
   }
   if (OnChange) OnChange(this);
 }
 
 void TEdit::SyncWidget() {
-  if (syncSource_ != 0) g_source_remove(syncSource_);
-  syncSource_ = 0;
+  syncSource_.Remove();
   updating_ = true;
-  gtk_entry_set_text(GTK_ENTRY(widget_), ToUtf8(text_).c_str());
+  gtk_entry_set_text(GTK_ENTRY(widget_.get()), ToUtf8(text_).c_str());
   updating_ = false;
 }
 
 void TEdit::TextFromWidget() {
-  std::string shown = gtk_entry_get_text(GTK_ENTRY(widget_));
+  std::string shown = gtk_entry_get_text(GTK_ENTRY(widget_.get()));
   if (shown == ToUtf8(text_)) return;  // the same characters: keep the original bytes
   text_ = shown;
   if (OnChange) OnChange(this);
@@ -320,23 +311,23 @@ void TEdit::TextFromWidget() {
 
 void TEdit::SetReadOnly(bool readOnly) {
   readOnly_ = readOnly;
-  gtk_editable_set_editable(GTK_EDITABLE(widget_), !readOnly);
+  gtk_editable_set_editable(GTK_EDITABLE(widget_.get()), !readOnly);
 }
 
 void TEdit::SetColor(TColor color) {
   color_ = color;
   if (color == clWindow || color == clDefault) {
-    gtk_widget_modify_base(widget_, GTK_STATE_NORMAL, nullptr);  // the theme's own
+    gtk_widget_modify_base(widget_.get(), GTK_STATE_NORMAL, nullptr);  // the theme's own
   } else {
     GdkColor c = ToGdkColor(color);
-    gtk_widget_modify_base(widget_, GTK_STATE_NORMAL, &c);
+    gtk_widget_modify_base(widget_.get(), GTK_STATE_NORMAL, &c);
   }
 }
 
 int TEdit::SelStart() const {
   gint start = 0, end = 0;
-  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(widget_), &start, &end)) {
-    start = gtk_editable_get_position(GTK_EDITABLE(widget_));
+  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(widget_.get()), &start, &end)) {
+    start = gtk_editable_get_position(GTK_EDITABLE(widget_.get()));
   }
   return CharToByteOffset(text_, start);
 }
@@ -344,13 +335,13 @@ int TEdit::SelStart() const {
 void TEdit::SetSelStart(int start) {
   int chars = ByteToCharOffset(text_, static_cast<int>(text_.size()));
   int pos = (start < 0) ? chars : std::min(ByteToCharOffset(text_, start), chars);
-  gtk_editable_select_region(GTK_EDITABLE(widget_), pos, pos);
-  gtk_editable_set_position(GTK_EDITABLE(widget_), pos);
+  gtk_editable_select_region(GTK_EDITABLE(widget_.get()), pos, pos);
+  gtk_editable_set_position(GTK_EDITABLE(widget_.get()), pos);
 }
 
 int TEdit::SelLength() const {
   gint start = 0, end = 0;
-  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(widget_), &start, &end)) return 0;
+  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(widget_.get()), &start, &end)) return 0;
   return CharToByteOffset(text_, end) - CharToByteOffset(text_, start);
 }
 
@@ -358,20 +349,18 @@ void TEdit::SetSelLength(int length) {
   int startByte = SelStart();
   int from = ByteToCharOffset(text_, startByte);
   int to = ByteToCharOffset(text_, startByte + std::max(length, 0));
-  gtk_editable_select_region(GTK_EDITABLE(widget_), from, to);
+  gtk_editable_select_region(GTK_EDITABLE(widget_.get()), from, to);
 }
 
-void TEdit::SetFocus() { gtk_widget_grab_focus(widget_); }
+void TEdit::SetFocus() { gtk_widget_grab_focus(widget_.get()); }
 
-bool TEdit::Focused() const { return gtk_widget_is_focus(widget_); }
+bool TEdit::Focused() const { return gtk_widget_is_focus(widget_.get()); }
 
 void TEdit::ApplyFont() {
   if (!fontSet_) return;
-  PangoFontDescription* desc = NewFontDescription(font_);
-  gtk_widget_modify_font(widget_, desc);
-  pango_font_description_free(desc);
+  gtk_widget_modify_font(widget_.get(), NewFontDescription(font_).get());
   GdkColor c = ToGdkColor(font_.Color);
-  gtk_widget_modify_text(widget_, GTK_STATE_NORMAL, &c);
+  gtk_widget_modify_text(widget_.get(), GTK_STATE_NORMAL, &c);
 }
 
 // ---- TCheckBox ----
@@ -424,14 +413,14 @@ void TCheckBox::SetChecked(bool checked) {
   if (checked == checked_) return;
   checked_ = checked;
   updating_ = true;
-  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_), checked);
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(widget_.get()), checked);
   updating_ = false;
   if (OnChange) OnChange(this);
 }
 
 void TCheckBox::SetCaption(const std::string& caption) {
   caption_ = caption;
-  gtk_button_set_label(GTK_BUTTON(widget_), ToUtf8(caption).c_str());
+  gtk_button_set_label(GTK_BUTTON(widget_.get()), ToUtf8(caption).c_str());
 }
 
 // ---- TButton ----
@@ -459,7 +448,7 @@ TButton::TButton(TWinControl* parent) : TControl(parent) {
 
 void TButton::SetCaption(const std::string& caption) {
   caption_ = caption;
-  gtk_button_set_label(GTK_BUTTON(widget_), ToUtf8(caption).c_str());
+  gtk_button_set_label(GTK_BUTTON(widget_.get()), ToUtf8(caption).c_str());
 }
 
 void TButton::Click() {
@@ -478,9 +467,7 @@ struct MemoSignals {
     GuardedCall([self, buffer] {
       GtkTextIter start, end;
       gtk_text_buffer_get_bounds(buffer, &start, &end);
-      gchar* text = gtk_text_buffer_get_text(buffer, &start, &end, FALSE);
-      std::string all = text;
-      g_free(text);
+      std::string all = UniqueText(gtk_text_buffer_get_text(buffer, &start, &end, FALSE)).get();
       self->lines_.clear();
       if (all.empty()) return;
       size_t from = 0;
@@ -525,7 +512,7 @@ TMemo::TMemo(TWinControl* parent) : TControl(parent) {
   Connect(view, "key-press-event", G_CALLBACK(MemoSignals::KeyPress));
 }
 
-GtkWidget* TMemo::FocusWidget() const { return gtk_bin_get_child(GTK_BIN(widget_)); }
+GtkWidget* TMemo::FocusWidget() const { return gtk_bin_get_child(GTK_BIN(widget_.get())); }
 
 std::string TMemo::Line(int index) const {
   if (index < 0 || index >= LineCount()) throw ListIndexError(index);
@@ -534,7 +521,7 @@ std::string TMemo::Line(int index) const {
 
 void TMemo::InsertLine(int index, const std::string& text) {
   if (index < 0 || index > LineCount()) throw ListIndexError(index);
-  GtkTextBuffer* buffer = BufferOf(widget_);
+  GtkTextBuffer* buffer = BufferOf(widget_.get());
   std::string shown = ToUtf8Line(text);
   updating_ = true;
   if (lines_.empty()) {
@@ -559,7 +546,7 @@ void TMemo::AddLine(const std::string& text) { InsertLine(LineCount(), text); }
 
 void TMemo::DeleteLine(int index) {
   if (index < 0 || index >= LineCount()) throw ListIndexError(index);
-  GtkTextBuffer* buffer = BufferOf(widget_);
+  GtkTextBuffer* buffer = BufferOf(widget_.get());
   updating_ = true;
   if (LineCount() == 1) {
     gtk_text_buffer_set_text(buffer, "", 0);
@@ -591,7 +578,7 @@ void TMemo::Sync() {
     all += ToUtf8Line(lines_[i]);
   }
   updating_ = true;
-  gtk_text_buffer_set_text(BufferOf(widget_), all.c_str(), static_cast<gint>(all.size()));
+  gtk_text_buffer_set_text(BufferOf(widget_.get()), all.c_str(), static_cast<gint>(all.size()));
   updating_ = false;
 }
 
@@ -623,7 +610,7 @@ void TMemo::SetText(const std::string& text) {
 void TMemo::SetWordWrap(bool wrap) {
   wordWrap_ = wrap;
   gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(FocusWidget()), wrap ? GTK_WRAP_WORD : GTK_WRAP_NONE);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget_),
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget_.get()),
                                  wrap ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC,
                                  GTK_POLICY_AUTOMATIC);
 }
@@ -634,7 +621,7 @@ void TMemo::SetReadOnly(bool readOnly) {
 }
 
 TPoint TMemo::CaretPos() const {
-  GtkTextBuffer* buffer = BufferOf(widget_);
+  GtkTextBuffer* buffer = BufferOf(widget_.get());
   GtkTextIter at;
   gtk_text_buffer_get_iter_at_mark(buffer, &at, gtk_text_buffer_get_insert(buffer));
   TPoint p;
@@ -644,7 +631,7 @@ TPoint TMemo::CaretPos() const {
 }
 
 void TMemo::SetCaretPos(int x, int y) {
-  GtkTextBuffer* buffer = BufferOf(widget_);
+  GtkTextBuffer* buffer = BufferOf(widget_.get());
   int lines = gtk_text_buffer_get_line_count(buffer);
   y = std::clamp(y, 0, std::max(lines - 1, 0));
   GtkTextIter at;
@@ -662,14 +649,13 @@ void TMemo::SetCaretPos(int x, int y) {
 struct ImageSignals {
   static gboolean Expose(GtkWidget* widget, GdkEventExpose* event, gpointer data) {
     auto* self = static_cast<TImage*>(data);
-    auto* surface = static_cast<cairo_surface_t*>(self->picture_.Surface());
+    cairo_surface_t* surface = self->picture_.Surface();
     if (surface == nullptr) return FALSE;
-    cairo_t* cr = gdk_cairo_create(gtk_widget_get_window(widget));
-    gdk_cairo_region(cr, event->region);
-    cairo_clip(cr);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    UniqueCairo cr(gdk_cairo_create(gtk_widget_get_window(widget)));
+    gdk_cairo_region(cr.get(), event->region);
+    cairo_clip(cr.get());
+    cairo_set_source_surface(cr.get(), surface, 0, 0);
+    cairo_paint(cr.get());
     return TRUE;
   }
   static gboolean Button(GtkWidget*, GdkEventButton* event, gpointer data) {
@@ -686,7 +672,7 @@ TImage::TImage(TWinControl* parent) : TControl(parent) {
   Connect(area, "button-press-event", G_CALLBACK(ImageSignals::Button));
   Connect(area, "button-release-event", G_CALLBACK(ImageSignals::Button));
   picture_.OnChange = [this] {
-    if (widget_ != nullptr) gtk_widget_queue_draw(widget_);
+    if (widget_) gtk_widget_queue_draw(widget_.get());
   };
 }
 
@@ -703,10 +689,10 @@ struct SplitterSignals {
     // GTK may move the divider while it allocates a size the layout has already replaced;
     // only a move at the splitter's current height is the user's.
     GtkAllocation a;
-    gtk_widget_get_allocation(self->widget_, &a);
+    gtk_widget_get_allocation(self->widget_.get(), &a);
     if (a.height != self->height_) return;
     GuardedCall([self] {
-      self->position_ = gtk_paned_get_position(GTK_PANED(self->widget_));
+      self->position_ = gtk_paned_get_position(GTK_PANED(self->widget_.get()));
       self->LayoutSides();
     });
   }
@@ -732,7 +718,7 @@ TPairSplitter::TPairSplitter(TWinControl* parent) : TWinControl(parent) {
 
 int TPairSplitter::HandleSize() const {
   gint size = 5;
-  gtk_widget_style_get(widget_, "handle-size", &size, nullptr);
+  gtk_widget_style_get(widget_.get(), "handle-size", &size, nullptr);
   return size;
 }
 
@@ -741,7 +727,7 @@ int TPairSplitter::Position() const { return position_; }
 void TPairSplitter::SetPosition(int position) {
   position_ = std::max(position, 0);
   updating_ = true;
-  gtk_paned_set_position(GTK_PANED(widget_), position_);
+  gtk_paned_set_position(GTK_PANED(widget_.get()), position_);
   updating_ = false;
   LayoutSides();
 }
@@ -754,7 +740,7 @@ void TPairSplitter::Resized() {
   if (sized_ && lower >= 0) position_ = std::max(0, height_ - lower);
   sized_ = true;
   updating_ = true;
-  gtk_paned_set_position(GTK_PANED(widget_), position_);
+  gtk_paned_set_position(GTK_PANED(widget_.get()), position_);
   updating_ = false;
   LayoutSides();
 }

@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/handles.h"
 #include "platform/keys.h"
+#include "platform/sourceid.h"
 
-typedef struct _GtkWidget GtkWidget;
+typedef struct _GObject GObject;
+typedef struct _GtkListStore GtkListStore;
 
 class TObject {
  public:
@@ -64,13 +67,13 @@ class TControl : public TObject {
   const TFont& Font() const { return font_; }
 
   TWinControl* Parent() const { return parent_; }
-  GtkWidget* Widget() const { return widget_; }
+  GtkWidget* Widget() const { return widget_.get(); }
   // The widget that takes the keyboard focus (the inner view of a scrolled list).
-  virtual GtkWidget* FocusWidget() const { return widget_; }
+  virtual GtkWidget* FocusWidget() const { return widget_.get(); }
 
  protected:
   explicit TControl(TWinControl* parent);
-  // The layer's constructors call this once they have made their widget.
+  // The layer's constructors call this once they have made their widget; the control owns it.
   void AttachWidget(GtkWidget* widget);
   virtual void ApplyFont();
   // Mirrors the bounds to the widget (position in the parent's GtkFixed, size).
@@ -85,7 +88,7 @@ class TControl : public TObject {
   void DisconnectAll();
 
   TWinControl* parent_;
-  GtkWidget* widget_ = nullptr;
+  WidgetRef widget_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   TAnchors anchors_ = akLeft | akTop;
   TAlign align_ = alNone;
@@ -96,7 +99,7 @@ class TControl : public TObject {
   bool fontSet_ = false;  // until SetFont, the theme's font
   // Distances to the parent's right and bottom edges, kept for the anchors.
   int rightGap_ = 0, bottomGap_ = 0;
-  std::vector<std::pair<void*, unsigned long>> connections_;
+  std::vector<std::pair<GObject*, unsigned long>> connections_;
   friend class TWinControl;
 };
 
@@ -189,7 +192,7 @@ class TForm : public TWinControl {
   int modalResult_ = mrNone;
   bool active_ = false;
   bool placed_ = false;  // given a position on the screen: a modal showing keeps it
-  unsigned activateSource_ = 0;
+  SourceId activateSource_;
   TBorderStyle borderStyle_ = bsSizeable;
   TMainMenu* menu_ = nullptr;
   GtkWidget* vbox_ = nullptr;
@@ -254,7 +257,7 @@ class TEdit : public TControl {
   TColor color_ = clWindow;
   TEditCharCase charCase_ = ecNormal;
   bool updating_ = false;
-  unsigned syncSource_ = 0;  // a pending copy of the text to a widget nobody types in
+  SourceId syncSource_;  // a pending copy of the text to a widget nobody types in
   void SyncWidget();
   friend struct EditSignals;
 };
@@ -355,7 +358,7 @@ class TCheckListBox : public TControl {
   bool sorted_ = false;
   bool multiSelect_ = false;
   bool updating_ = false;
-  void* store_ = nullptr;
+  ObjectRef<GtkListStore> store_;
   friend struct ListSignals;
 };
 
@@ -464,10 +467,11 @@ class TMenuItem : public TObject {
   void Click();  // as the user's click: OnClick
 
   TNotifyEvent OnClick;
-  GtkWidget* Widget() const { return widget_; }
+  GtkWidget* Widget() const { return widget_.get(); }
 
  private:
-  void Make(GtkWidget* shell);
+  // Puts the new item widget at the position in the shell (-1: at the end); the item owns it.
+  void Make(GtkWidget* shell, GtkWidget* item, int position);
   void MakeCheckable();  // a ticked item needs a check item widget
   GtkWidget* shell_ = nullptr;
   bool checkable_ = false;
@@ -476,8 +480,8 @@ class TMenuItem : public TObject {
   bool checked_ = false;
   bool enabled_ = true;
   bool updating_ = false;
-  GtkWidget* widget_ = nullptr;
-  GtkWidget* submenu_ = nullptr;
+  WidgetRef widget_;
+  GtkWidget* submenu_ = nullptr;  // owned by the item's widget
 };
 
 class TMainMenu : public TObject {
@@ -486,10 +490,10 @@ class TMainMenu : public TObject {
   ~TMainMenu() override;
   TMainMenu(const TMainMenu&) = delete;
   TMainMenu& operator=(const TMainMenu&) = delete;
-  GtkWidget* Widget() const { return bar_; }
+  GtkWidget* Widget() const { return bar_.get(); }
 
  private:
-  GtkWidget* bar_ = nullptr;
+  WidgetRef bar_;
 };
 
 class TPopupMenu : public TObject {
@@ -499,8 +503,8 @@ class TPopupMenu : public TObject {
   TPopupMenu(const TPopupMenu&) = delete;
   TPopupMenu& operator=(const TPopupMenu&) = delete;
   void Popup();  // at the mouse pointer
-  GtkWidget* Widget() const { return menu_; }
+  GtkWidget* Widget() const { return menu_.get(); }
 
  private:
-  GtkWidget* menu_ = nullptr;
+  WidgetRef menu_;
 };

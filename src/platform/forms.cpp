@@ -34,7 +34,7 @@ struct FormSignals {
   }
   static gboolean ActivateLater(gpointer data) {
     auto* self = static_cast<TForm*>(data);
-    self->activateSource_ = 0;
+    self->activateSource_.Release();
     if (self->visible_) GuardedCall([self] { self->Activated(); });
     return FALSE;
   }
@@ -52,9 +52,8 @@ struct FormSignals {
 TForm::TForm() : TWinControl(nullptr) {
   visible_ = false;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  widget_ = window;
-  g_object_ref_sink(widget_);
-  BindControl(widget_, this);
+  widget_ = WidgetRef::RefSink(window);
+  BindControl(window, this);
   vbox_ = gtk_vbox_new(FALSE, 0);
   gtk_container_add(GTK_CONTAINER(window), vbox_);
   container_ = gtk_fixed_new();
@@ -72,8 +71,7 @@ TForm::TForm() : TWinControl(nullptr) {
 }
 
 TForm::~TForm() {
-  if (activateSource_ != 0) g_source_remove(activateSource_);
-  activateSource_ = 0;
+  activateSource_.Remove();
   for (TForm*& f : Application.forms_) {
     if (f == this) f = nullptr;
   }
@@ -82,7 +80,7 @@ TForm::~TForm() {
 
 void TForm::SetCaption(const std::string& caption) {
   caption_ = caption;
-  gtk_window_set_title(GTK_WINDOW(widget_), ToUtf8(caption).c_str());
+  gtk_window_set_title(GTK_WINDOW(widget_.get()), ToUtf8(caption).c_str());
 }
 
 void TForm::SetClientSize(int width, int height) {
@@ -93,7 +91,7 @@ void TForm::SetClientSize(int width, int height) {
 }
 
 void TForm::ApplyBounds() {
-  gtk_window_move(GTK_WINDOW(widget_), left_, top_);
+  gtk_window_move(GTK_WINDOW(widget_.get()), left_, top_);
   placed_ = true;
   if (width_ > 0 && height_ > 0) {
     ClientResized(width_, height_);
@@ -103,7 +101,7 @@ void TForm::ApplyBounds() {
 
 void TForm::ApplyWindowSize() {
   if (!sized_) return;
-  GtkWindow* window = GTK_WINDOW(widget_);
+  GtkWindow* window = GTK_WINDOW(widget_.get());
   if (borderStyle_ == bsDialog) {
     gtk_window_set_resizable(window, FALSE);
     gtk_widget_set_size_request(container_, clientWidth_, clientHeight_);
@@ -123,7 +121,7 @@ void TForm::ApplyWindowSize() {
 
 void TForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;
-  GtkWindow* window = GTK_WINDOW(widget_);
+  GtkWindow* window = GTK_WINDOW(widget_.get());
   if (style == bsDialog) {
     gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
     gtk_window_set_resizable(window, FALSE);
@@ -161,23 +159,22 @@ void TForm::Show() {
   bool wasVisible = visible_;
   visible_ = true;
   if (!wasVisible && OnShow) GuardedCall([this] { OnShow(this); });
-  gtk_window_present(GTK_WINDOW(widget_));
+  gtk_window_present(GTK_WINDOW(widget_.get()));
   // Showing a form makes it the active one; GTK's focus-in may come later, or
   // not at all without a window manager.
   ActivateSoon();
 }
 
 void TForm::ActivateSoon() {
-  if (!active_ && activateSource_ == 0)
-    activateSource_ = g_idle_add(FormSignals::ActivateLater, this);
+  if (!active_ && !activateSource_)
+    activateSource_ = SourceId(g_idle_add(FormSignals::ActivateLater, this));
 }
 
 void TForm::Hide() {
   visible_ = false;
   active_ = false;
-  if (activateSource_ != 0) g_source_remove(activateSource_);
-  activateSource_ = 0;
-  gtk_widget_hide(widget_);
+  activateSource_.Remove();
+  gtk_widget_hide(widget_.get());
 }
 
 void TForm::Activated() {
@@ -221,19 +218,19 @@ void TForm::SetModalResult(int result) { modalResult_ = result; }
 int TForm::ShowModal() {
   if (modal_) return mrCancel;  // already open
   modalResult_ = mrNone;
-  GtkWindow* window = GTK_WINDOW(widget_);
+  GtkWindow* window = GTK_WINDOW(widget_.get());
   TForm* main = Application.MainForm();
   if (main != nullptr && main != this) {
-    gtk_window_set_transient_for(window, GTK_WINDOW(main->widget_));
+    gtk_window_set_transient_for(window, GTK_WINDOW(main->widget_.get()));
     if (!placed_) gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
   }
-  Application.RunModal(ModalRequest{ModalRequest::Form, this, "", caption_}, widget_);
+  Application.RunModal(ModalRequest{ModalRequest::Form, this, "", caption_}, widget_.get());
   if (modalResult_ == mrNone) modalResult_ = mrCancel;
   return modalResult_;
 }
 
 TControl* TForm::FocusedControl() const {
-  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget_));
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget_.get()));
   if (focus == nullptr) return nullptr;
   TControl* c = ControlOfWidget(focus);
   return c == this ? nullptr : c;
@@ -241,7 +238,7 @@ TControl* TForm::FocusedControl() const {
 
 void TForm::SetActiveControl(TControl* control) {
   if (control == nullptr) {
-    gtk_window_set_focus(GTK_WINDOW(widget_), nullptr);
+    gtk_window_set_focus(GTK_WINDOW(widget_.get()), nullptr);
   } else {
     gtk_widget_grab_focus(control->FocusWidget());
   }

@@ -42,8 +42,6 @@ void ColorToRgb(TColor color, int& r, int& g, int& b) {
 
 namespace {
 
-cairo_surface_t* AsSurface(void* p) { return static_cast<cairo_surface_t*>(p); }
-
 // The surface's own pixel value (0x00RRGGBB in a native 32-bit word).
 uint32_t NativePixel(TColor color) {
   int r, g, b;
@@ -282,23 +280,13 @@ EllipseShape MakeEllipse(int64_t x1, int64_t y1, int64_t xl, int64_t yl, int64_t
   return e;
 }
 
-struct CairoDestroy {
-  void operator()(cairo_t* p) const { cairo_destroy(p); }
-};
-struct GObjectUnref {
-  void operator()(void* p) const { g_object_unref(p); }
-};
-struct FontDescriptionFree {
-  void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
-};
-
 }  // namespace
 
 struct TCanvas::Cache {
-  std::unique_ptr<cairo_t, CairoDestroy> cr;  // on the owner's present surface, or none
-  std::unique_ptr<PangoContext, GObjectUnref> pango;
-  std::unique_ptr<PangoLayout, GObjectUnref> layout;
-  std::unique_ptr<PangoFontDescription, FontDescriptionFree> desc;
+  UniqueCairo cr;  // on the owner's present surface, or none
+  ObjectRef<PangoContext> pango;
+  ObjectRef<PangoLayout> layout;
+  UniqueFontDescription desc;
   TFont descFont;  // the font `desc` describes (its colour aside)
 
   // The context for drawing on `surface`, made on first use.
@@ -317,14 +305,15 @@ struct TCanvas::Cache {
   // The layout holding `text` in `font`; made on first use, its font set only when it changed.
   PangoLayout* Layout(const TFont& font, const std::string& text) {
     if (!layout) {
-      pango.reset(pango_font_map_create_context(pango_cairo_font_map_get_default()));
+      pango = ObjectRef<PangoContext>::Adopt(
+          pango_font_map_create_context(pango_cairo_font_map_get_default()));
       pango_cairo_context_set_resolution(pango.get(), 96.0);
       if (cr) pango_cairo_update_context(cr.get(), pango.get());
-      layout.reset(pango_layout_new(pango.get()));
+      layout = ObjectRef<PangoLayout>::Adopt(pango_layout_new(pango.get()));
     }
     if (!desc || font.Name != descFont.Name || font.Size != descFont.Size ||
         font.Bold != descFont.Bold) {
-      desc.reset(NewFontDescription(font));
+      desc = NewFontDescription(font);
       descFont = font;
       pango_layout_set_font_description(layout.get(), desc.get());
     }
@@ -358,7 +347,7 @@ void TCanvas::Polyline(const TPoint64* points, size_t count) {
   if (count == 0) return;
   penX_ = points[count - 1].X;
   penY_ = points[count - 1].Y;
-  auto* surface = AsSurface(owner_->Surface());
+  auto* surface = owner_->Surface();
   if (surface == nullptr || Pen.Style == psClear || count < 2) return;
   if (Pen.Width <= 1) {
     Pixels px(surface);
@@ -409,7 +398,7 @@ void TCanvas::Polyline(const TPoint64* points, size_t count) {
 void TCanvas::Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Normalize(x1, x2);
   Normalize(y1, y2);
-  auto* surface = AsSurface(owner_->Surface());
+  auto* surface = owner_->Surface();
   if (surface == nullptr || x1 == x2 || y1 == y2) return;
   int64_t xl = x2 - 1, yl = y2 - 1;
   {
@@ -451,7 +440,7 @@ void TCanvas::Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 void TCanvas::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Normalize(x1, x2);
   Normalize(y1, y2);
-  auto* surface = AsSurface(owner_->Surface());
+  auto* surface = owner_->Surface();
   if (surface == nullptr || Brush.Style == bsClear) return;
   {
     Pixels px(surface);
@@ -465,7 +454,7 @@ void TCanvas::FillRect(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 void TCanvas::Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   Normalize(x1, x2);
   Normalize(y1, y2);
-  auto* surface = AsSurface(owner_->Surface());
+  auto* surface = owner_->Surface();
   if (surface == nullptr || x1 == x2 || y1 == y2) return;
   int64_t xl = x2 - 1, yl = y2 - 1;
   int w = owner_->Width(), h = owner_->Height();
@@ -506,7 +495,7 @@ void TCanvas::Ellipse(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
 }
 
 void TCanvas::TextOut(int64_t x, int64_t y, const std::string& text) {
-  auto* surface = AsSurface(owner_->Surface());
+  auto* surface = owner_->Surface();
   if (surface == nullptr) return;
   // No text is this large: one that starts this far out shows nothing.
   constexpr int64_t kTextReach = 1 << 16;
@@ -541,8 +530,8 @@ int TCanvas::TextHeight(const std::string& text) {
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
-  auto* surface = AsSurface(owner_->Surface());
-  auto* src = AsSurface(source.Surface());
+  auto* surface = owner_->Surface();
+  auto* src = source.Surface();
   if (surface == nullptr || src == nullptr || src == surface) return;
   cairo_t* cr = cache_->Context(surface);
   cairo_set_source_surface(cr, src, x, y);
@@ -552,7 +541,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
 }
 
 TColor TCanvas::GetPixel(int x, int y) const {
-  auto* surface = AsSurface(owner_->Surface());
+  auto* surface = owner_->Surface();
   if (surface == nullptr || x < 0 || y < 0 || x >= owner_->Width() || y >= owner_->Height()) {
     return clNone;
   }
@@ -568,27 +557,22 @@ TColor TCanvas::GetPixel(int x, int y) const {
 
 TBitmap::TBitmap() : canvas_(this) {}
 
-TBitmap::~TBitmap() {
-  canvas_.SurfaceReplaced();
-  if (surface_ != nullptr) cairo_surface_destroy(AsSurface(surface_));
-}
+TBitmap::~TBitmap() { canvas_.SurfaceReplaced(); }
 
 void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
   canvas_.SurfaceReplaced();
-  if (surface_ != nullptr) cairo_surface_destroy(AsSurface(surface_));
-  surface_ = nullptr;
+  surface_.reset();
   width_ = width;
   height_ = height;
   if (width > 0 && height > 0) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(s);
+    UniqueSurface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) {
       width_ = height_ = 0;
     } else {
-      surface_ = s;  // a new image surface is all zero: black
+      surface_ = std::move(s);  // a new image surface is all zero: black
     }
   }
   Changed();

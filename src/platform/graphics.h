@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/handles.h"
+
 // $BBGGRR: blue in the high byte, red in the low byte.
 using TColor = uint32_t;
 
@@ -134,13 +136,13 @@ class TBitmap {
   void BeginUpdate();
   void EndUpdate();
 
-  // The cairo image surface (cairo_surface_t*), for the layer's own use.
-  void* Surface() const { return surface_; }
+  // The cairo image surface, for the layer's own use; none while the bitmap is empty.
+  cairo_surface_t* Surface() const { return surface_.get(); }
   void Changed();
 
  private:
   int width_ = 0, height_ = 0;
-  void* surface_ = nullptr;
+  UniqueSurface surface_;
   int updating_ = 0;
   bool changedWhileUpdating_ = false;
   TCanvas canvas_;

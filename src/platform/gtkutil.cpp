@@ -103,11 +103,12 @@ GdkColor ToGdkColor(TColor color) {
   return c;
 }
 
-PangoFontDescription* NewFontDescription(const TFont& font) {
-  PangoFontDescription* desc = pango_font_description_new();
-  pango_font_description_set_family(desc, font.Name.empty() ? "Sans" : font.Name.c_str());
-  pango_font_description_set_size(desc, (font.Size > 0 ? font.Size : 8) * PANGO_SCALE);
-  pango_font_description_set_weight(desc, font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+UniqueFontDescription NewFontDescription(const TFont& font) {
+  UniqueFontDescription desc(pango_font_description_new());
+  pango_font_description_set_family(desc.get(), font.Name.empty() ? "Sans" : font.Name.c_str());
+  pango_font_description_set_size(desc.get(), (font.Size > 0 ? font.Size : 8) * PANGO_SCALE);
+  pango_font_description_set_weight(desc.get(),
+                                    font.Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   return desc;
 }
 

@@ -3,9 +3,26 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/controls.h"
+
+// unique_ptr owners of the toolkit's plain (not reference-counted) objects, each freed with
+// its library's own function.
+template <auto Free>
+struct FreeWith {
+  template <class T>
+  void operator()(T* p) const {
+    Free(p);
+  }
+};
+using UniqueCairo = std::unique_ptr<cairo_t, FreeWith<cairo_destroy>>;
+using UniqueFontDescription =
+    std::unique_ptr<PangoFontDescription, FreeWith<pango_font_description_free>>;
+using UniqueTreePath = std::unique_ptr<GtkTreePath, FreeWith<gtk_tree_path_free>>;
+using UniqueText = std::unique_ptr<gchar, FreeWith<g_free>>;       // a string GLib allocated
+using UniqueList = std::unique_ptr<GList, FreeWith<g_list_free>>;  // the list, not its items
 
 // Text as GTK needs it: valid UTF-8 stays as it is, every byte that is not part
 // of a valid UTF-8 sequence is shown as the Latin-1 character of that value
@@ -24,8 +41,8 @@ int CharToByteOffset(const std::string& bytes, int charOffset);
 int ByteToCharOffset(const std::string& bytes, int byteOffset);
 
 GdkColor ToGdkColor(TColor color);
-// A new Pango description of the font (size in points); the caller frees it.
-PangoFontDescription* NewFontDescription(const TFont& font);
+// A Pango description of the font (size in points).
+UniqueFontDescription NewFontDescription(const TFont& font);
 
 TShiftState ShiftFromGdk(guint state);
 // False for buttons the component layer does not know (4 and up).

@@ -34,6 +34,10 @@ GtkTreeView* ViewOf(GtkWidget* scrolled) {
 
 GtkTreeViewColumn* CheckColumn(GtkTreeView* view) { return gtk_tree_view_get_column(view, 0); }
 
+UniqueTreePath LinePath(int index) {
+  return UniqueTreePath(gtk_tree_path_new_from_indices(index, -1));
+}
+
 }  // namespace
 
 struct ListSignals {
@@ -55,9 +59,9 @@ struct ListSignals {
     GtkTreePath* path = nullptr;
     GtkTreeViewColumn* column = nullptr;
     if (gtk_tree_view_get_path_at_pos(view, x, y, &path, &column, nullptr, nullptr)) {
+      UniqueTreePath owned(path);
       index = gtk_tree_path_get_indices(path)[0];
       onCheck = column == CheckColumn(view);
-      gtk_tree_path_free(path);
     }
     shift |= button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
     GuardedCall([&] { self->Press(index, onCheck, button, shift, x, y, false); });
@@ -80,9 +84,7 @@ struct ListSignals {
     GuardedCall([self, selection] {
       bool changed = false;
       for (int i = 0; i < self->Count(); ++i) {
-        GtkTreePath* path = gtk_tree_path_new_from_indices(i, -1);
-        bool sel = gtk_tree_selection_path_is_selected(selection, path);
-        gtk_tree_path_free(path);
+        bool sel = gtk_tree_selection_path_is_selected(selection, LinePath(i).get());
         if (self->items_[static_cast<size_t>(i)].selected != sel) {
           self->items_[static_cast<size_t>(i)].selected = sel;
           changed = true;
@@ -94,10 +96,8 @@ struct ListSignals {
 };
 
 TCheckListBox::TCheckListBox(TWinControl* parent) : TControl(parent) {
-  GtkListStore* store = gtk_list_store_new(2, G_TYPE_BOOLEAN, G_TYPE_STRING);
-  store_ = store;
-  GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
-  g_object_unref(store);  // the view holds it
+  store_ = ObjectRef<GtkListStore>::Adopt(gtk_list_store_new(2, G_TYPE_BOOLEAN, G_TYPE_STRING));
+  GtkWidget* view = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store_.get()));
   GtkTreeView* tree = GTK_TREE_VIEW(view);
   gtk_tree_view_set_headers_visible(tree, FALSE);
   gtk_tree_view_set_enable_search(tree, FALSE);
@@ -120,7 +120,7 @@ TCheckListBox::TCheckListBox(TWinControl* parent) : TControl(parent) {
   Connect(selection, "changed", G_CALLBACK(ListSignals::SelectionChanged));
 }
 
-GtkWidget* TCheckListBox::FocusWidget() const { return gtk_bin_get_child(GTK_BIN(widget_)); }
+GtkWidget* TCheckListBox::FocusWidget() const { return gtk_bin_get_child(GTK_BIN(widget_.get())); }
 
 void TCheckListBox::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) throw ListIndexError(index);
@@ -150,8 +150,8 @@ void TCheckListBox::Insert(int index, const std::string& text) {
   items_.insert(items_.begin() + index, line);
   updating_ = true;
   GtkTreeIter iter;
-  gtk_list_store_insert_with_values(static_cast<GtkListStore*>(store_), &iter, index, kColChecked,
-                                    FALSE, kColText, ToUtf8Line(text).c_str(), -1);
+  gtk_list_store_insert_with_values(store_.get(), &iter, index, kColChecked, FALSE, kColText,
+                                    ToUtf8Line(text).c_str(), -1);
   updating_ = false;
   ShowSelection();
 }
@@ -161,8 +161,8 @@ void TCheckListBox::Delete(int index) {
   items_.erase(items_.begin() + index);
   updating_ = true;
   GtkTreeIter iter;
-  if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_), &iter, nullptr, index)) {
-    gtk_list_store_remove(static_cast<GtkListStore*>(store_), &iter);
+  if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_.get()), &iter, nullptr, index)) {
+    gtk_list_store_remove(store_.get(), &iter);
   }
   updating_ = false;
   ShowSelection();
@@ -171,7 +171,7 @@ void TCheckListBox::Delete(int index) {
 void TCheckListBox::Clear() {
   items_.clear();
   updating_ = true;
-  gtk_list_store_clear(static_cast<GtkListStore*>(store_));
+  gtk_list_store_clear(store_.get());
   updating_ = false;
 }
 
@@ -196,7 +196,7 @@ void TCheckListBox::SetSorted(bool sorted) {
 
 void TCheckListBox::Rebuild() {
   updating_ = true;
-  GtkListStore* store = static_cast<GtkListStore*>(store_);
+  GtkListStore* store = store_.get();
   gtk_list_store_clear(store);
   for (size_t i = 0; i < items_.size(); ++i) {
     GtkTreeIter iter;
@@ -210,19 +210,18 @@ void TCheckListBox::Rebuild() {
 
 // The view's selection made to match the lines'.
 void TCheckListBox::ShowSelection() {
-  GtkTreeSelection* selection = gtk_tree_view_get_selection(ViewOf(widget_));
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(ViewOf(widget_.get()));
   updating_ = true;
   for (int i = 0; i < Count(); ++i) {
-    GtkTreePath* path = gtk_tree_path_new_from_indices(i, -1);
+    UniqueTreePath path = LinePath(i);
     bool want = items_[static_cast<size_t>(i)].selected;
-    if (want != static_cast<bool>(gtk_tree_selection_path_is_selected(selection, path))) {
+    if (want != static_cast<bool>(gtk_tree_selection_path_is_selected(selection, path.get()))) {
       if (want) {
-        gtk_tree_selection_select_path(selection, path);
+        gtk_tree_selection_select_path(selection, path.get());
       } else {
-        gtk_tree_selection_unselect_path(selection, path);
+        gtk_tree_selection_unselect_path(selection, path.get());
       }
     }
-    gtk_tree_path_free(path);
   }
   updating_ = false;
 }
@@ -236,9 +235,8 @@ void TCheckListBox::SetChecked(int index, bool checked) {
   CheckIndex(index);
   items_[static_cast<size_t>(index)].checked = checked;
   GtkTreeIter iter;
-  if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_), &iter, nullptr, index)) {
-    gtk_list_store_set(static_cast<GtkListStore*>(store_), &iter, kColChecked,
-                       checked ? TRUE : FALSE, -1);
+  if (gtk_tree_model_iter_nth_child(GTK_TREE_MODEL(store_.get()), &iter, nullptr, index)) {
+    gtk_list_store_set(store_.get(), &iter, kColChecked, checked ? TRUE : FALSE, -1);
   }
 }
 
@@ -278,7 +276,7 @@ void TCheckListBox::SetMultiSelect(bool multi) {
     if (keep >= 0) items_[static_cast<size_t>(keep)].selected = true;
   }
   updating_ = true;
-  gtk_tree_selection_set_mode(gtk_tree_view_get_selection(ViewOf(widget_)),
+  gtk_tree_selection_set_mode(gtk_tree_view_get_selection(ViewOf(widget_.get())),
                               multi ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
   updating_ = false;
   ShowSelection();
@@ -325,14 +323,13 @@ void TCheckListBox::Release(TMouseButton button, TShiftState shift, int x, int y
 }
 
 void TCheckListBox::LinePoint(int index, bool onCheck, int& x, int& y) const {
-  GtkTreeView* view = ViewOf(widget_);
+  GtkTreeView* view = ViewOf(widget_.get());
   x = onCheck ? 8 : 40;
   y = index * 18 + 9;
   if (!gtk_widget_get_realized(GTK_WIDGET(view)) || index < 0 || index >= Count()) return;
-  GtkTreePath* path = gtk_tree_path_new_from_indices(index, -1);
   GdkRectangle area;
-  gtk_tree_view_get_cell_area(view, path, gtk_tree_view_get_column(view, onCheck ? 0 : 1), &area);
-  gtk_tree_path_free(path);
+  gtk_tree_view_get_cell_area(view, LinePath(index).get(),
+                              gtk_tree_view_get_column(view, onCheck ? 0 : 1), &area);
   x = area.x + area.width / 2;
   y = area.y + area.height / 2;
 }
@@ -365,9 +362,7 @@ void TCheckListBox::UserDoubleClickLine(int index) {
 void TCheckListBox::ApplyFont() {
   if (!fontSet_) return;
   GtkWidget* view = FocusWidget();
-  PangoFontDescription* desc = NewFontDescription(font_);
-  gtk_widget_modify_font(view, desc);
-  pango_font_description_free(desc);
+  gtk_widget_modify_font(view, NewFontDescription(font_).get());
   GdkColor c = ToGdkColor(font_.Color);
   gtk_widget_modify_text(view, GTK_STATE_NORMAL, &c);
 }

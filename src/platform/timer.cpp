@@ -13,7 +13,8 @@ struct TimerSignals {
     // The next tick is armed before the handler runs: a handler that opens a
     // modal box keeps its timer ticking in the box's nested loop (and may run
     // again there), which a source that is still being dispatched would not.
-    self->source_ = g_timeout_add(self->interval_, Tick, self);
+    self->source_.Release();  // this one ends as the callback returns
+    self->source_ = SourceId(g_timeout_add(self->interval_, Tick, self));
     if (self->OnTimer) GuardedCall([self] { self->OnTimer(self); });
     return FALSE;
   }
@@ -21,9 +22,7 @@ struct TimerSignals {
 
 TTimer::TTimer() { Restart(); }
 
-TTimer::~TTimer() {
-  if (source_ != 0) g_source_remove(source_);
-}
+TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
@@ -42,7 +41,7 @@ void TTimer::SetInterval(int64_t milliseconds) {
 }
 
 void TTimer::Restart() {
-  if (source_ != 0) g_source_remove(source_);
-  source_ = 0;
-  if (enabled_ && interval_ > 0) source_ = g_timeout_add(interval_, TimerSignals::Tick, this);
+  source_.Remove();
+  if (enabled_ && interval_ > 0)
+    source_ = SourceId(g_timeout_add(interval_, TimerSignals::Tick, this));
 }

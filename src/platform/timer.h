@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "platform/sourceid.h"
 
 class TTimer : public TObject {
  public:
@@ -24,6 +25,6 @@ class TTimer : public TObject {
   void Restart();
   bool enabled_ = true;
   uint32_t interval_ = 1000;
-  unsigned source_ = 0;
+  SourceId source_;
   friend struct TimerSignals;
 };

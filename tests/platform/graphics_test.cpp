@@ -103,7 +103,7 @@ TEST_F(CanvasTest, ColoursLandInTheSurfaceAsTheyAreNamed) {
   bmp.Canvas().Pen.Color = 0x0093FF;
   bmp.Canvas().Line(1, 1, 5, 1);
   EXPECT_EQ(bmp.Canvas().GetPixel(1, 1), 0x0093FFu);
-  auto* surface = static_cast<cairo_surface_t*>(bmp.Surface());
+  cairo_surface_t* surface = bmp.Surface();
   cairo_surface_flush(surface);
   const unsigned char* row =
       cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface);
