@@ -9,36 +9,11 @@
 #include <map>
 #include <utility>
 
+#include "platform/sourceid.h"
 #include "rtl/clock.h"
 #include "rtl/guard.h"
 
 namespace {
-
-// Owns one main-loop source id.
-class SourceId {
- public:
-  SourceId() = default;
-  explicit SourceId(unsigned id) : id_(id) {}
-  ~SourceId() { Reset(); }
-  SourceId(SourceId&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
-  SourceId& operator=(SourceId&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      id_ = std::exchange(other.id_, 0);
-    }
-    return *this;
-  }
-  void Reset() {
-    if (id_ != 0) g_source_remove(id_);
-    id_ = 0;
-  }
-  // The source ends by itself: its callback returns G_SOURCE_REMOVE.
-  void Forget() { id_ = 0; }
-  explicit operator bool() const { return id_ != 0; }
-
- private:
-  unsigned id_ = 0;
-};
 
 struct CurlMultiFree {
   void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
@@ -264,14 +239,14 @@ void HttpEngine::Shutdown() {
   events_.clear();
   multi_.reset();  // closes the connections it keeps
   watches_.clear();
-  timer_.Reset();
-  drain_.Reset();
+  timer_.Remove();
+  drain_.Remove();
 }
 
 // Abandons the running fetch. Removing an unfinished transfer makes libcurl close its
 // connection, so the next request starts on a fresh one.
 void HttpEngine::Stop() {
-  check_.Reset();
+  check_.Remove();
   if (!fetch_) return;
   curl_multi_remove_handle(multi_.get(), fetch_->easy.get());
   fetch_.reset();
@@ -294,7 +269,7 @@ int HttpEngine::SocketChanged(CURL*, curl_socket_t fd, int what, void* engine, v
 
 int HttpEngine::TimerChanged(CURLM*, long ms, void* engine) noexcept {
   auto* self = static_cast<HttpEngine*>(engine);
-  self->timer_.Reset();
+  self->timer_.Remove();
   if (ms >= 0) {
     self->timer_ = SourceId(g_timeout_add_full(G_PRIORITY_DEFAULT, static_cast<unsigned>(ms),
                                                &TimerFired, self->NewRef(), &Release));
@@ -332,7 +307,7 @@ gboolean HttpEngine::SocketReady(gint fd, GIOCondition condition, gpointer ref) 
 
 gboolean HttpEngine::TimerFired(gpointer ref) {
   Ref self = *static_cast<Ref*>(ref);
-  self->timer_.Forget();
+  self->timer_.Release();
   GuardedCall([&] { self->Drive(CURL_SOCKET_TIMEOUT, 0); });
   return G_SOURCE_REMOVE;
 }
@@ -341,7 +316,7 @@ gboolean HttpEngine::CheckFired(gpointer ref) {
   Ref self = *static_cast<Ref*>(ref);
   Fetch* fetch = self->fetch_.get();
   if (fetch == nullptr) {
-    self->check_.Forget();
+    self->check_.Release();
     return G_SOURCE_REMOVE;
   }
   if (fetch->timeoutMs == 0 ||
@@ -351,7 +326,7 @@ gboolean HttpEngine::CheckFired(gpointer ref) {
   unsigned id = fetch->id;
   auto socket = fetch->socket;
   std::string msg = "HTTP response not complete after " + std::to_string(fetch->timeoutMs) + " ms";
-  self->check_.Forget();
+  self->check_.Release();
   self->Stop();
   self->Fail(id, socket, msg);
   GuardedCall([&] { self->Drain(); });
@@ -360,7 +335,7 @@ gboolean HttpEngine::CheckFired(gpointer ref) {
 
 gboolean HttpEngine::DrainFired(gpointer ref) {
   Ref self = *static_cast<Ref*>(ref);
-  self->drain_.Forget();
+  self->drain_.Release();
   GuardedCall([&] { self->Drain(); });
   return G_SOURCE_REMOVE;
 }
