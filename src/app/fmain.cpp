@@ -14,6 +14,7 @@
 #include "radar/viewfile.h"
 #include "radar/views.h"
 #include "rtl/conv.h"
+#include "weather/fmain_metar.h"
 #include "weather/metarurl.h"
 
 TFmain1* Fmain1 = nullptr;
@@ -320,6 +321,7 @@ TFmain1::TFmain1()
   MIfgcomSettings.OnClick = [this](TObject* sender) { MIfgcomSettingsClick(sender); };
 
   ConnectChatHandlers();
+  ConnectMetarHandlers();
 }
 
 TFmain1::~TFmain1() = default;
@@ -432,6 +434,7 @@ void FmainInitialization() {}
 // Everything the module keeps back to its state at program start.
 void FmainFinalization() {
   RadarBackground.reset();
+  ReleaseMetarTexts();
   FirstActivate = false;
   RadarDirty = true;
   PilotSelIndex = 0;

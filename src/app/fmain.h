@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "net/http.h"
 #include "net/udp.h"
 #include "platform/application.h"
 #include "platform/controls.h"
@@ -12,13 +13,6 @@
 #include "platform/timer.h"
 
 struct view;
-
-// Where the METAR report is fetched from: set by the start-up, used by the download.
-struct MetarHttpSettings {
-  std::string Host;
-  std::string URI;
-  uint16_t Port = 80;
-};
 
 class TFmain1 : public TForm {
  public:
@@ -117,7 +111,8 @@ class TFmain1 : public TForm {
   TTimer TmetarRefresh;
   TTimer Tchatrozestup;
   TLUDPComponent UDPclient;
-  MetarHttpSettings MetarHttp;
+  // The METAR download; its Host, Port and URI are set by the start-up.
+  TLHTTPClientComponent MetarHttp;
 
   // Shell: creation, start-up, restart and shut-down (src/app/fmain.cpp).
   void FormCreate(TObject* Sender);
@@ -172,6 +167,22 @@ class TFmain1 : public TForm {
   // FGCom dialog (src/fgcom/fmain_fgcom.cpp).
   void BfgcomsetClick(TObject* Sender);
   void MIfgcomSettingsClick(TObject* Sender);
+
+  // METAR download and weather menu (src/weather/fmain_metar.cpp).
+  void ConnectMetarHandlers();
+  void TmetarRefreshTimer(TObject* Sender);
+  void MImetarGetClick(TObject* Sender);
+  void MImetarOnoffClick(TObject* Sender);
+  void MImetarMetarClick(TObject* Sender);
+  void MImetarViewClick(TObject* Sender);
+  void MImetarAtisClick(TObject* Sender);
+  void MImetarWindClick(TObject* Sender);
+  void MImsgAtismClick(TObject* Sender);
+  void MImsgAtisiClick(TObject* Sender);
+  void MImsgComposeClick(TObject* Sender);
+  int MetarHttpInput(TLHTTPClientSocket* aSocket, const char* chunk, int size);
+  void MetarHttpDoneInput(TLHTTPClientSocket* aSocket);
+  void MetarHttpError(const std::string& msg, TLHTTPClientSocket* aSocket);
 
   // Chat list, log and archive, sending, per-pilot chat, abbreviations
   // (src/messaging/fmain_chat.cpp).

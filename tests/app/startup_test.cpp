@@ -209,7 +209,9 @@ TEST_F(Startup, MetarServerTextAndInterval) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
-    m.MetarHttp = MetarHttpSettings{"prev.host", "prev-uri", 1234};
+    m.MetarHttp.Host = "prev.host";
+    m.MetarHttp.URI = "prev-uri";
+    m.MetarHttp.Port = 1234;
     ModalScript script;
     script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) {
                         d.EmetarUrl.SetText(c.url);
@@ -253,7 +255,9 @@ TEST_P(StartupBadField, ANumericFieldThatDoesNotConvertEndsTheStartUpAtItsStep) 
   {
     SCOPED_TRACE(c.text);
     m.UDPclient.Port = 1111;
-    m.MetarHttp = MetarHttpSettings{"prev.host", "prev-uri", 1234};
+    m.MetarHttp.Host = "prev.host";
+    m.MetarHttp.URI = "prev-uri";
+    m.MetarHttp.Port = 1234;
     ModalScript script;
     script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) {
                         d.Eicao.SetText("LKVO");
