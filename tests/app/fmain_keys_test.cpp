@@ -149,14 +149,19 @@ TEST_F(Keys, F1ToF5SwitchTheViewPreset) {
   EXPECT_EQ(CurrentView, 2);
 }
 
+// While it is open, keys go to the box, not to the main window's shortcuts.
 TEST_F(Keys, F6ShowsTheAboutBox) {
   bool modalAbout = false;
+  int viewInBox = 0;
   modal.ExpectForm(Fabout, mrNone, [&](const ModalRequest&) {
     modalAbout = Fabout->IsModal();
+    Stroke(VK_F2);
+    viewInBox = CurrentView;
     Fabout->Close();
   });
   Stroke(VK_F6);
   EXPECT_TRUE(modalAbout);
+  EXPECT_EQ(viewInBox, 1);
   EXPECT_EQ(modal.Pending(), 0u);
   EXPECT_TRUE(m.Echatmsg.Text().empty());
 }
