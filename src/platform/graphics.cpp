@@ -167,9 +167,14 @@ int64_t ThinLine(Pixels& px, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uin
 // this far from the bitmap a path is passed as it is.
 constexpr double kCairoSafe = 1 << 22;
 
-bool CairoSafe(double x, double y) {
-  return std::fabs(x) < kCairoSafe && std::fabs(y) < kCairoSafe;
+// A point that a pen of this width can stroke around without leaving that range.
+bool CairoSafe(double x, double y, double penWidth = 0.0) {
+  return std::fabs(x) + penWidth < kCairoSafe && std::fabs(y) + penWidth < kCairoSafe;
 }
+
+// Pens this wide (a runway at a scale zoomed far in) are filled as polygons, not stroked:
+// their outline alone would leave cairo's range.
+constexpr int kWidestStroke = 1 << 20;
 
 // The part of the segment p + t (q - p), 0 <= t <= 1, inside the box: t0 and t1. False when
 // none of it is (Liang and Barsky).
@@ -211,6 +216,50 @@ void SetPen(cairo_t* cr, const TPen& pen, double dashOffset) {
   } else {
     cairo_set_dash(cr, nullptr, 0, 0.0);
   }
+}
+
+// A line of a pen too wide to stroke: the pen's rectangle (flat ends, or square ones
+// reaching half the width beyond), cut to the bitmap (w × h) with a pixel to spare and
+// filled. A round end is left flat at such a width.
+void FillWideLine(cairo_t* cr, const TPen& pen, double px, double py, double qx, double qy,
+                  double w, double h) {
+  const double length = std::hypot(qx - px, qy - py);
+  const double half = pen.Width / 2.0;
+  const double ux = (qx - px) / length, uy = (qy - py) / length;
+  if (pen.EndCap == pecSquare) {
+    px -= ux * half;
+    py -= uy * half;
+    qx += ux * half;
+    qy += uy * half;
+  }
+  const double nx = -uy * half, ny = ux * half;
+  std::vector<std::pair<double, double>> poly = {
+      {px + nx, py + ny}, {qx + nx, qy + ny}, {qx - nx, qy - ny}, {px - nx, py - ny}};
+  // Sutherland and Hodgman, one edge of the box at a time: inside(v) >= 0 is kept.
+  auto cut = [&poly](auto inside) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const auto& a = poly[i];
+      const auto& b = poly[(i + 1) % poly.size()];
+      const double da = inside(a), db = inside(b);
+      if (da >= 0) out.push_back(a);
+      if ((da >= 0) != (db >= 0)) {
+        const double t = da / (da - db);
+        out.push_back({a.first + t * (b.first - a.first), a.second + t * (b.second - a.second)});
+      }
+    }
+    poly.swap(out);
+  };
+  cut([](const std::pair<double, double>& v) { return v.first + 2.0; });
+  cut([w](const std::pair<double, double>& v) { return w + 2.0 - v.first; });
+  cut([](const std::pair<double, double>& v) { return v.second + 2.0; });
+  cut([h](const std::pair<double, double>& v) { return h + 2.0 - v.second; });
+  if (poly.size() < 3) return;
+  SetSource(cr, pen.Color);
+  cairo_move_to(cr, poly[0].first, poly[0].second);
+  for (size_t i = 1; i < poly.size(); ++i) cairo_line_to(cr, poly[i].first, poly[i].second);
+  cairo_close_path(cr);
+  cairo_fill(cr);
 }
 
 // An odd width is centred on the pixel centres, an even one on the pixel edges.
@@ -364,7 +413,7 @@ void TCanvas::Polyline(const TPoint64* points, size_t count) {
   const double o = PenOffset(Pen);
   bool safe = true;
   for (size_t k = 0; k < count && safe; ++k) {
-    safe = CairoSafe(static_cast<double>(points[k].X), static_cast<double>(points[k].Y));
+    safe = CairoSafe(static_cast<double>(points[k].X), static_cast<double>(points[k].Y), Pen.Width);
   }
   if (safe) {  // one path, with the corners joined
     SetPen(cr, Pen, 0.0);
@@ -375,7 +424,7 @@ void TCanvas::Polyline(const TPoint64* points, size_t count) {
     cairo_stroke(cr);
   } else {  // each line by itself, cut to the bitmap and a margin wider than the pen
     const double margin = Pen.Width + 2.0;
-    const double xmax = owner_->Width() + margin, ymax = owner_->Height() + margin;
+    const double w = owner_->Width(), h = owner_->Height();
     double walked = 0.0;  // the pattern runs on along the whole polyline
     for (size_t k = 0; k + 1 < count; ++k) {
       const double px = static_cast<double>(points[k].X), py = static_cast<double>(points[k].Y);
@@ -383,7 +432,10 @@ void TCanvas::Polyline(const TPoint64* points, size_t count) {
       const double qy = static_cast<double>(points[k + 1].Y);
       const double length = std::hypot(qx - px, qy - py);
       double t0, t1;
-      if (length > 0.0 && ClipSegment(px, py, qx, qy, -margin, -margin, xmax, ymax, t0, t1)) {
+      if (length == 0.0) continue;
+      if (Pen.Width >= kWidestStroke) {
+        FillWideLine(cr, Pen, px + o, py + o, qx + o, qy + o, w, h);
+      } else if (ClipSegment(px, py, qx, qy, -margin, -margin, w + margin, h + margin, t0, t1)) {
         SetPen(cr, Pen, std::fmod(walked + t0 * length, 4.0 * Pen.Width));
         cairo_move_to(cr, px + t0 * (qx - px) + o, py + t0 * (qy - py) + o);
         cairo_line_to(cr, px + t1 * (qx - px) + o, py + t1 * (qy - py) + o);

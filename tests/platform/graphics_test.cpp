@@ -420,3 +420,35 @@ TEST_F(CanvasTest, UpdateBracketTellsTheOwnerOnceAtTheEnd) {
   bmp.Canvas().Line(0, 0, 5, 5);
   EXPECT_EQ(changes, 3);
 }
+
+TEST_F(CanvasTest, PensWiderThanCairoReachesCoverWhatTheyCover) {
+  bmp.Canvas().Pen.Color = 0x707070;
+  bmp.Canvas().Pen.Width = 20000000;  // a runway's width at a scale of a billionth of a mile
+  auto rows = [&] {
+    std::set<int> out;
+    for (const Pixel& p : PixelsOf(bmp, 0x707070)) out.insert(p.second);
+    return out;
+  };
+  auto clear = [&] {
+    bmp.Canvas().Brush.Color = clBlack;
+    bmp.Canvas().FillRect(0, 0, 20, 20);
+  };
+  const std::set<int> lower = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+  // Its upper edge runs along y = 10.
+  bmp.Canvas().Line(-1000000000, 10000010, 1000000000, 10000010);
+  EXPECT_EQ(rows(), lower);
+  EXPECT_EQ(PixelsOf(bmp, 0x707070).size(), 200u);
+  // Its flat end lies on y = 10.
+  clear();
+  bmp.Canvas().Line(10, 1000000000, 10, 10);
+  EXPECT_EQ(rows(), lower);
+  EXPECT_EQ(PixelsOf(bmp, 0x707070).size(), 200u);
+  // Lying across it all, ends well outside.
+  clear();
+  bmp.Canvas().Line(-300000000, 5, 300000000, 5);
+  EXPECT_EQ(PixelsOf(bmp, 0x707070).size(), 400u);
+  // Pointing away from it: nothing.
+  clear();
+  bmp.Canvas().Line(10, -10, 10, -1000000000);
+  EXPECT_TRUE(PixelsOf(bmp, 0x707070).empty());
+}
