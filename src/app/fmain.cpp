@@ -283,6 +283,7 @@ TFmain1::TFmain1()
 
   const TNotifyEvent resize = [this](TObject* sender) { IradarResize(sender); };
   Iradar.OnResize = resize;
+  Trefreshradar.OnTimer = [this](TObject* sender) { TrefreshradarTimer(sender); };
   Iradar.OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
                               int y) { IradarMouseDown(sender, button, shift, x, y); };
   CBshowcircles.OnChange = resize;

@@ -126,7 +126,11 @@ class TFmain1 : public TForm {
   void FormKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
   void FormKeyUp(TObject* Sender, Word& Key, TShiftState Shift);
 
-  // Radar layers and the preset file (src/radar/fmain_radar.cpp).
+  // The radar picture, its layers and the preset file (src/radar/fmain_radar.cpp).
+  // One frame: the background when it is stale, then the traffic over it.
+  void TrefreshradarTimer(TObject* Sender);
+  // Repaints RadarBackground at Iradar's size from the layer boxes.
+  void DrawRadarBackground();
   void IradarResize(TObject* Sender);
   void BsaveClick(TObject* Sender);
   // The six layer boxes into a preset's switches, and back; loading fires the boxes' changes.

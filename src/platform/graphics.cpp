@@ -357,6 +357,12 @@ struct TCanvas::Cache {
       pango = ObjectRef<PangoContext>::Adopt(
           pango_font_map_create_context(pango_cairo_font_map_get_default()));
       pango_cairo_context_set_resolution(pango.get(), 96.0);
+      // Grey antialiasing whatever the font configuration says: no coloured fringes, so
+      // every pixel of a text is a shade of its colour.
+      std::unique_ptr<cairo_font_options_t, FreeWith<cairo_font_options_destroy>> options(
+          cairo_font_options_create());
+      cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+      pango_cairo_context_set_font_options(pango.get(), options.get());
       if (cr) pango_cairo_update_context(cr.get(), pango.get());
       layout = ObjectRef<PangoLayout>::Adopt(pango_layout_new(pango.get()));
     }
