@@ -139,12 +139,15 @@ TEST_F(Keys, F1ToF5SwitchTheViewPreset) {
   }
   ASSERT_EQ(CurrentView, 4);
   m.CBnav.SetChecked(false);  // preset 4 shows the navaids
+  // The switch draws a frame at once, with the background marked stale.
+  bool staleAtFrame = false;
+  m.Trefreshradar.OnTimer = [&](TObject*) { staleAtFrame = RadarDirty; };
   RadarDirty = false;
   Stroke(VK_F4);
   EXPECT_EQ(CurrentView, 4);
   EXPECT_FALSE(Views[4].ShowNavaids);
   EXPECT_FALSE(m.CBnav.Checked());
-  EXPECT_TRUE(RadarDirty);
+  EXPECT_TRUE(staleAtFrame);
   EXPECT_FALSE(m.DispatchKeyDown(VK_F2, 0));  // not consumed
   EXPECT_EQ(CurrentView, 2);
 }
