@@ -6,9 +6,6 @@ TFabout::TFabout() : Label1(this), Label2(this), Label3(this), Label4(this), Lab
   SetCaption("About");
   SetBorderStyle(bsDialog);
   SetClientSize(336, 180);
-  // Laid out for the layer's default font, smaller than GTK's own.
-  for (TLabel* label : {&Label1, &Label2, &Label3, &Label4, &Label5}) label->SetFont(TFont{});
-
   Label1.SetBounds(24, 16, 296, 17);
   Label1.SetCaption("Radar software for FlightGear flight simulator");
   Label2.SetBounds(24, 56, 296, 17);

@@ -4,16 +4,8 @@ TFairportsel* Fairportsel = nullptr;
 
 namespace {
 
-// The fixed places are laid out for the layer's default font, smaller than GTK's own.
-void PlaceLabel(TLabel& label, int left, int top, int width, const char* caption) {
-  label.SetBounds(left, top, width, 17);
-  label.SetFont(TFont{});
-  label.SetCaption(caption);
-}
-
 void PlaceEdit(TEdit& edit, int left, int top, int width, int tabOrder, const char* text) {
   edit.SetBounds(left, top, width, 23);
-  edit.SetFont(TFont{});
   edit.SetTabOrder(tabOrder);
   edit.SetText(text);
 }
@@ -57,43 +49,56 @@ TFairportsel::TFairportsel()
 
   // The defaults are set before the change handlers are wired, so the first showing offers
   // the callsign "TESTY" beside "LKPR".
-  PlaceLabel(Label1, 24, 12, 176, "Airport ICAO code:");
+  Label1.SetBounds(24, 12, 176, 17);
+  Label1.SetCaption("Airport ICAO code:");
   PlaceEdit(Eicao, 208, 8, 80, 0, "LKPR");
   Eicao.SetCharCase(ecUppercase);
-  PlaceLabel(Label2, 24, 44, 176, "Callsign:");
+  Label2.SetBounds(24, 44, 176, 17);
+  Label2.SetCaption("Callsign:");
   PlaceEdit(Ecallsign, 208, 40, 80, 1, "TESTY");
-  PlaceLabel(Label3, 24, 71, 176, "MPChat nickname:");
+  Label3.SetBounds(24, 71, 176, 17);
+  Label3.SetCaption("MPChat nickname:");
   PlaceEdit(Ecallsignchat, 208, 64, 80, 15, "TESTY");
   Bevel1.SetBounds(16, 88, 287, 5);
 
-  PlaceLabel(Label4, 24, 101, 52, "Server:");
+  Label4.SetBounds(24, 101, 52, 17);
+  Label4.SetCaption("Server:");
   PlaceEdit(Eserver, 80, 97, 208, 3, "mpserver01.flightgear.org");
-  PlaceLabel(Label5, 24, 128, 52, "Port:");
+  Label5.SetBounds(24, 128, 52, 17);
+  Label5.SetCaption("Port:");
   PlaceEdit(Eport, 80, 124, 64, 4, "5000");
-  PlaceLabel(Label6, 149, 128, 72, "Repeat (ms):");
+  Label6.SetBounds(149, 128, 72, 17);
+  Label6.SetCaption("Repeat (ms):");
   PlaceEdit(Eportrepeat, 224, 124, 64, 9, "500");
   Bevel2.SetBounds(16, 152, 287, 5);
 
-  PlaceLabel(Label7, 24, 176, 148, "FGCom server port:");
-  PlaceLabel(Label8, 176, 176, 30, "from");
+  Label7.SetBounds(24, 176, 148, 17);
+  Label7.SetCaption("FGCom server port:");
+  Label8.SetBounds(176, 176, 30, 17);
+  Label8.SetCaption("from");
   PlaceEdit(Efgcomportout, 208, 168, 80, 6, "16660");
-  PlaceLabel(Label9, 136, 200, 14, "to");
+  Label9.SetBounds(136, 200, 14, 17);
+  Label9.SetCaption("to");
   PlaceEdit(Efgcomport, 152, 196, 136, 5, "localhost:16661");
   Bevel3.SetBounds(16, 224, 287, 5);
 
-  PlaceLabel(Label10, 24, 236, 200, "Weather info:");
-  PlaceLabel(Label11, 24, 260, 52, "Url:");
+  Label10.SetBounds(24, 236, 200, 17);
+  Label10.SetCaption("Weather info:");
+  Label11.SetBounds(24, 260, 52, 17);
+  Label11.SetCaption("Url:");
   PlaceEdit(EmetarUrl, 80, 256, 208, 11,
             "tgftp.nws.noaa.gov/pub/data/observations/metar/stations/");
-  PlaceLabel(Label12, 24, 289, 52, "Port:");
+  Label12.SetBounds(24, 289, 52, 17);
+  Label12.SetCaption("Port:");
   PlaceEdit(EmetarPort, 80, 283, 62, 12, "80");
-  PlaceLabel(Label13, 149, 288, 88, "Repeat (min):");
+  Label13.SetBounds(149, 288, 88, 17);
+  Label13.SetCaption("Repeat (min):");
   PlaceEdit(EmetarRepeat, 240, 283, 48, 13, "2");
-  PlaceLabel(Label14, 24, 312, 130, "Metar from airpot:");
+  Label14.SetBounds(24, 312, 130, 17);
+  Label14.SetCaption("Metar from airpot:");
   PlaceEdit(EmetarAirport, 157, 307, 80, 14, "LKPR");
 
   Button1.SetBounds(213, 360, 75, 25);
-  Button1.SetFont(TFont{});
   Button1.SetCaption("OK");
   Button1.SetTabOrder(2);
   Button1.SetModalResult(mrOk);

@@ -30,8 +30,6 @@ void PlaceControl(TControl& control, int left, int top, int width, int height,
                   TAnchors anchors = akLeft | akTop) {
   control.SetBounds(left, top, width, height);
   control.SetAnchors(anchors);
-  // The fixed places are laid out for the layer's default font, smaller than GTK's own.
-  control.SetFont(TFont{});
 }
 
 void PlaceButton(TButton& button, const char* caption, int left, int top, int width,
@@ -202,7 +200,6 @@ TFmain1::TFmain1()
   PSrozdeleni.SetPosition(370);
   Iradar.SetAlign(alClient);
   CLBchat.SetAlign(alClient);
-  CLBchat.SetFont(TFont{});
 
   // Right column, upper part: grows downwards with the window.
   PlaceButton(Bpilot_zadny, "None", 832, 28, 48, kTopRight);

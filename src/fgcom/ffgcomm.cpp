@@ -1,7 +1,5 @@
 #include "fgcom/ffgcomm.h"
 
-#include <initializer_list>
-
 #include "app/fairport.h"
 #include "fgcom/fgcomline.h"
 #include "mplink/mpdata.h"
@@ -57,13 +55,6 @@ TFfgcom::TFfgcom()
   CBfgcomunmute.SetBounds(8, 196, 120, 22);
   CBfgcomunmute.SetCaption("Talk");
   CBfgcomunmute.SetEnabled(false);
-  // The places are laid out for the layer's default font, smaller than GTK's own.
-  for (TControl* c : std::initializer_list<TControl*>{
-           &Label1, &Ecoma, &Label2, &Ecom1, &Ecom2, &Ecom3, &Ecom4, &Ecom5, &Bcom1, &Bcom2, &Bcom3,
-           &Bcom4, &Bcom5, &CBfgcom, &CBfgcomunmute}) {
-    c->SetFont(TFont{});
-  }
-
   Tfgcom.SetEnabled(false);
   Tfgcom.SetInterval(100);
 

@@ -9,15 +9,12 @@ TFarchiv::TFarchiv() : Marchiv(this), Ball(this), CBautoscroll(this) {
   // The memo takes the window; the button and the box stay in a row under it.
   Marchiv.SetBounds(0, 0, 400, 272);
   Marchiv.SetAnchors(akLeft | akTop | akRight | akBottom);
-  Marchiv.SetFont(TFont{});
   Marchiv.AddLine("*** Chat archive ***");
   Ball.SetBounds(4, 275, 90, 25);
   Ball.SetAnchors(akLeft | akBottom);
-  Ball.SetFont(TFont{});
   Ball.SetCaption("Delete all");
   CBautoscroll.SetBounds(102, 277, 100, 22);
   CBautoscroll.SetAnchors(akLeft | akBottom);
-  CBautoscroll.SetFont(TFont{});
   CBautoscroll.SetCaption("Auto scroll");
   CBautoscroll.SetChecked(true);
 

@@ -14,27 +14,21 @@ TFrwys::TFrwys()
   SetClientSize(275, 275);
 
   Label1.SetBounds(8, 8, 120, 17);
-  Label1.SetFont(TFont{});
   Label1.SetCaption("Arrivals");
   Label2.SetBounds(147, 8, 120, 17);
-  Label2.SetFont(TFont{});
   Label2.SetCaption("Departures");
 
   CLBarrivals.SetBounds(8, 28, 120, 200);
-  CLBarrivals.SetFont(TFont{});
   CLBarrivals.SetTabOrder(0);
   CLBdepartures.SetBounds(147, 28, 120, 200);
-  CLBdepartures.SetFont(TFont{});
   CLBdepartures.SetTabOrder(1);
 
   CBseparation.SetBounds(8, 240, 180, 22);
-  CBseparation.SetFont(TFont{});
   CBseparation.SetCaption("Show separation violation");
   CBseparation.SetChecked(true);
   CBseparation.SetTabOrder(2);
 
   Button1.SetBounds(192, 240, 75, 25);
-  Button1.SetFont(TFont{});
   Button1.SetCaption("OK");
   Button1.SetModalResult(mrOk);
   Button1.SetTabOrder(3);

@@ -24,6 +24,7 @@ TControl::~TControl() {
 void TControl::AttachWidget(GtkWidget* widget) {
   widget_ = WidgetRef::RefSink(widget);
   BindControl(widget, this);
+  ApplyFont();
   if (parent_ != nullptr) parent_->AddChild(this);
   if (visible_) gtk_widget_show(widget_.get());
 }
@@ -110,12 +111,11 @@ void TControl::SetTabOrder(int order) {
 
 void TControl::SetFont(const TFont& font) {
   font_ = font;
-  fontSet_ = true;
   ApplyFont();
 }
 
 void TControl::ApplyFont() {
-  if (!widget_ || !fontSet_) return;
+  if (!widget_) return;
   UniqueFontDescription desc = NewFontDescription(font_);
   GdkColor c = ToGdkColor(font_.Color);
   // A button's or check box's caption is a label inside it: the font goes there too.
@@ -357,7 +357,6 @@ void TEdit::SetFocus() { gtk_widget_grab_focus(widget_.get()); }
 bool TEdit::Focused() const { return gtk_widget_is_focus(widget_.get()); }
 
 void TEdit::ApplyFont() {
-  if (!fontSet_) return;
   gtk_widget_modify_font(widget_.get(), NewFontDescription(font_).get());
   GdkColor c = ToGdkColor(font_.Color);
   gtk_widget_modify_text(widget_.get(), GTK_STATE_NORMAL, &c);
@@ -421,6 +420,7 @@ void TCheckBox::SetChecked(bool checked) {
 void TCheckBox::SetCaption(const std::string& caption) {
   caption_ = caption;
   gtk_button_set_label(GTK_BUTTON(widget_.get()), ToUtf8(caption).c_str());
+  ApplyFont();  // the new caption is a new label inside the button
 }
 
 // ---- TButton ----
@@ -449,6 +449,7 @@ TButton::TButton(TWinControl* parent) : TControl(parent) {
 void TButton::SetCaption(const std::string& caption) {
   caption_ = caption;
   gtk_button_set_label(GTK_BUTTON(widget_.get()), ToUtf8(caption).c_str());
+  ApplyFont();  // the new caption is a new label inside the button
 }
 
 void TButton::Click() {

@@ -62,7 +62,9 @@ class TControl : public TObject {
   int TabOrder() const { return tabOrder_; }
   void SetPopupMenu(TPopupMenu* menu) { popupMenu_ = menu; }
   TPopupMenu* PopupMenu() const { return popupMenu_; }
-  // Font of the control's text (size in points, colour); affects labels, edits, lists.
+  // Font of the control's text (size in points, colour); affects labels, edits, lists. Every
+  // control starts with the layer's default font (TFont's defaults), for which the windows'
+  // fixed places are laid out.
   void SetFont(const TFont& font);
   const TFont& Font() const { return font_; }
 
@@ -96,7 +98,6 @@ class TControl : public TObject {
   int tabOrder_ = -1;
   TPopupMenu* popupMenu_ = nullptr;
   TFont font_;
-  bool fontSet_ = false;  // until SetFont, the theme's font
   // Distances to the parent's right and bottom edges, kept for the anchors.
   int rightGap_ = 0, bottomGap_ = 0;
   std::vector<std::pair<GObject*, unsigned long>> connections_;

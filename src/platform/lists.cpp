@@ -360,7 +360,6 @@ void TCheckListBox::UserDoubleClickLine(int index) {
 }
 
 void TCheckListBox::ApplyFont() {
-  if (!fontSet_) return;
   GtkWidget* view = FocusWidget();
   gtk_widget_modify_font(view, NewFontDescription(font_).get());
   GdkColor c = ToGdkColor(font_.Color);

@@ -8,17 +8,6 @@
 TFatis1* Fatis1 = nullptr;
 bool AtisAdvanceArmed = false;
 
-namespace {
-
-template <class C>
-void Lay(C& control, int left, int top, int width, int height) {
-  control.SetBounds(left, top, width, height);
-  // Laid out for the layer's default font, smaller than GTK's own.
-  control.SetFont(TFont{});
-}
-
-}  // namespace
-
 TFatis1::TFatis1()
     : Label1(this),
       CBnextCode(this),
@@ -36,35 +25,35 @@ TFatis1::TFatis1()
   SetCaption("Compose messages");
   SetClientSize(400, 319);
 
-  Lay(Label1, 8, 16, 120, 17);
+  Label1.SetBounds(8, 16, 120, 17);
   Label1.SetCaption("METAR message:");
-  Lay(CBnextCode, 216, 11, 52, 22);
+  CBnextCode.SetBounds(216, 11, 52, 22);
   CBnextCode.SetCaption("Next");
-  Lay(Label2, 288, 16, 68, 17);
+  Label2.SetBounds(288, 16, 68, 17);
   Label2.SetCaption("Atis code:");
-  Lay(EatisCode, 360, 8, 32, 25);
+  EatisCode.SetBounds(360, 8, 32, 25);
   EatisCode.SetMaxLength(1);
   for (TMemo* memo : {&Matis, &Minfo}) {
     memo->SetWordWrap(true);
     memo->SetWantReturns(false);
   }
-  Lay(Matis, 8, 40, 384, 64);
+  Matis.SetBounds(8, 40, 384, 64);
   Matis.SetAnchors(akLeft | akTop | akRight);
-  Lay(BatisGenerate, 8, 112, 128, 25);
+  BatisGenerate.SetBounds(8, 112, 128, 25);
   BatisGenerate.SetCaption("Generate METAR");
-  Lay(CBatisAuto, 144, 115, 246, 22);
+  CBatisAuto.SetBounds(144, 115, 246, 22);
   CBatisAuto.SetCaption("Auto generate when METAR changes");
-  Lay(Label3, 8, 160, 150, 17);
+  Label3.SetBounds(8, 160, 150, 17);
   Label3.SetCaption("Information message:");
-  Lay(Minfo, 8, 184, 384, 64);
+  Minfo.SetBounds(8, 184, 384, 64);
   Minfo.SetAnchors(akLeft | akTop | akRight);
-  Lay(BinfoGenerate, 8, 256, 128, 25);
+  BinfoGenerate.SetBounds(8, 256, 128, 25);
   BinfoGenerate.SetCaption("Generate Info");
-  Lay(Label4, 144, 264, 110, 17);
+  Label4.SetBounds(144, 264, 110, 17);
   Label4.SetCaption("Transition level:");
-  Lay(EinfoTransition, 259, 255, 128, 25);
+  EinfoTransition.SetBounds(259, 255, 128, 25);
   EinfoTransition.SetText("5000 ft");
-  Lay(BatisOK, 312, 288, 75, 25);
+  BatisOK.SetBounds(312, 288, 75, 25);
   BatisOK.SetCaption("OK");
   BatisOK.SetModalResult(mrOk);
 

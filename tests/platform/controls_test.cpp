@@ -436,3 +436,54 @@ TEST_F(ControlsTest, ImageShowsItsPictureAndReportsResizeAndMouse) {
   EXPECT_EQ(downs[0].first, mbMiddle);
   EXPECT_EQ(downs[0].second, 17023);
 }
+
+// The text a control shows comes in the layer's default font from the start, whatever the
+// order of its other properties: the windows' fixed places are laid out for it.
+TEST_F(ControlsTest, EveryControlOfANewFormShowsTheDefaultFont) {
+  TLabel label(form);
+  TEdit edit(form);
+  TButton button(form);
+  TCheckBox box(form);
+  TCheckListBox list(form);
+  TMemo memo(form);
+  // Captions after creation: a button or check box makes a new caption label for them.
+  button.SetCaption("OK");
+  box.SetCaption("On-line");
+  label.SetCaption("ICAO c.");
+  list.Add("CSA123");
+  memo.AddLine("LKPR 161200Z");
+  form->Show();
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(list.FocusWidget()); }));
+
+  struct Shown {
+    const char* name;
+    const TControl& control;
+    GtkWidget* text;  // the widget that draws the text
+  } shown[] = {
+      {"label", label, label.Widget()},
+      {"edit", edit, edit.Widget()},
+      {"button", button, gtk_bin_get_child(GTK_BIN(button.Widget()))},
+      {"check box", box, gtk_bin_get_child(GTK_BIN(box.Widget()))},
+      {"list", list, list.FocusWidget()},
+      {"memo", memo, memo.FocusWidget()},
+  };
+  const TFont standard;
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.name);
+    EXPECT_EQ(s.control.Font().Name, standard.Name);
+    EXPECT_EQ(s.control.Font().Size, standard.Size);
+    ASSERT_NE(s.text, nullptr);
+    const PangoFontDescription* desc = gtk_widget_get_style(s.text)->font_desc;
+    EXPECT_STREQ(pango_font_description_get_family(desc), "Sans");
+    EXPECT_EQ(pango_font_description_get_size(desc), standard.Size * PANGO_SCALE);
+  }
+
+  // A font set later holds through a later caption too.
+  TFont bold;
+  bold.Bold = true;
+  button.SetFont(bold);
+  button.SetCaption("Cancel");
+  const PangoFontDescription* desc =
+      gtk_widget_get_style(gtk_bin_get_child(GTK_BIN(button.Widget())))->font_desc;
+  EXPECT_EQ(pango_font_description_get_weight(desc), PANGO_WEIGHT_BOLD);
+}
