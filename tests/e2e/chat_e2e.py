@@ -54,10 +54,17 @@ def check(condition, message):
 
 def archive_text(station, archive):
     """Every line of the archive, read from the selection that Ctrl+A makes in its memo."""
-    station.click(archive, 200, 120)
-    station.focus(archive)
-    station.keys("ctrl+a")
-    text, _ = station.x.primary_text(timeout=10)
+    # Until the station has handled Ctrl+A nobody may own PRIMARY and the request is
+    # refused at once: select again until the memo answers, within a generous bound.
+    deadline = time.monotonic() + 20
+    text = None
+    while text is None and time.monotonic() < deadline:
+        station.click(archive, 200, 120)
+        station.focus(archive)
+        station.keys("ctrl+a")
+        text, _ = station.x.primary_text(timeout=5)
+        if text is None:
+            time.sleep(0.2)
     check(text is not None, "the archive gave no text")
     return text.split("\n")
 
