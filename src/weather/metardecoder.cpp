@@ -52,6 +52,15 @@ std::string Chars(std::string_view group, int first, int count) {
       group.substr(static_cast<size_t>(from - 1), static_cast<size_t>(to - from + 1)));
 }
 
+// Two digits of a temperature group, after "-" when an "M" stood before them. Built by
+// appending: "-" + a temporary string trips GCC 12's false -Wrestrict warning at -O3.
+std::string Signed(bool minus, std::string digits) {
+  if (!minus) return digits;
+  std::string text = "-";
+  text += digits;
+  return text;
+}
+
 // The character at a 1-based position, or NUL outside the group (NUL matches no rule).
 char CharAt(std::string_view group, int position) {
   if (position < 1 || position > static_cast<int>(group.size())) return '\0';
@@ -121,9 +130,10 @@ void DecodeMetar(std::string_view text) {
       state = State::Altimeter;
     }
     if (wind && !temperature && k.hasSlash && k.temperature) {
-      MetarTemperature = CharAt(group, 1) == 'M' ? "-" + Chars(group, 2, 2) : Chars(group, 1, 2);
-      MetarDewpoint = CharAt(group, length - 2) == 'M' ? "-" + Chars(group, length - 1, 2)
-                                                       : Chars(group, length - 1, 2);
+      const bool belowZero = CharAt(group, 1) == 'M';
+      MetarTemperature = Signed(belowZero, Chars(group, belowZero ? 2 : 1, 2));
+      const bool dewBelowZero = CharAt(group, length - 2) == 'M';
+      MetarDewpoint = Signed(dewBelowZero, Chars(group, length - 1, 2));
       temperature = index;
       state = State::Temperature;
     }
