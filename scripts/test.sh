@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the station and runs every test: once as a normal build, then once more
-# with AddressSanitizer and UndefinedBehaviorSanitizer under a decimal-comma locale.
+# Builds the station and runs every test: once as a normal build (and once more shuffled for
+# the window suites), builds Release, then runs every test once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer under a decimal-comma locale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -20,6 +21,11 @@ seed=$((RANDOM % 99999 + 1))
 echo "Window suites shuffled with GTEST_RANDOM_SEED=$seed"
 GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed \
   ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600 -L window
+
+# A packager builds Release (-O3): it must build clean with warnings as errors too. The tests
+# run in the other two builds.
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRADAR_SANITIZE=ON -DRADAR_BENCH=OFF
 cmake --build build-asan -j "$jobs"
