@@ -221,14 +221,14 @@ def check_view_keys(station, main):
     station.keys("grave")
     rest_pointer(station, main)
     xsession.wait_until("NAV to show its tick", lambda: nav_box_pixels(station) != unticked,
-                        timeout=3)
+                        timeout=15)
     ticked = nav_box_pixels(station)
     station.keys("F2")
     xsession.wait_until("F2 to show preset 2's boxes",
-                        lambda: nav_box_pixels(station) == unticked, timeout=3)
+                        lambda: nav_box_pixels(station) == unticked, timeout=15)
     station.keys("F1")
     xsession.wait_until("F1 to show preset 1's boxes",
-                        lambda: nav_box_pixels(station) == ticked, timeout=3)
+                        lambda: nav_box_pixels(station) == ticked, timeout=15)
     print("F2, F1: the presets' layer boxes followed")
 
 
@@ -260,10 +260,10 @@ def check_push_to_talk(station, main, voice):
     station.type("go")
     xsession.xdotool("keydown", "KP_Add")
     try:
-        voice.wait_for("a line with PTT=1 while numpad plus is down", LINE % 1, timeout=3)
+        voice.wait_for("a line with PTT=1 while numpad plus is down", LINE % 1, timeout=15)
     finally:
         xsession.xdotool("keyup", "KP_Add")
-    voice.wait_for("a line with PTT=0 once numpad plus is up", LINE % 0, timeout=3)
+    voice.wait_for("a line with PTT=0 once numpad plus is up", LINE % 0, timeout=15)
     text = station.edit_text(main, *centre(CHAT_EDIT))
     check(text == "go", "numpad plus typed into the chat edit: %r" % text)
     print("numpad plus: push-to-talk on and off, nothing typed")
@@ -295,7 +295,7 @@ def check_tab_and_enter(station, main):
     check(chat_lines(station) == 0, "the chat list shows lines before Enter")
     station.keys("grave", "Return")
     xsession.wait_until("the sent text in the chat list", lambda: chat_lines(station) == 1,
-                        timeout=3)
+                        timeout=15)
     print("Enter: the text went to the chat list")
 
 

@@ -381,7 +381,9 @@ TEST_F(Fgcom, ATargetThatNeverResolvesLeavesTheMainLoopAnswering) {
   const bool ticked = RunMainLoopUntil([&] { return ticks_ >= 10; }, 5000);
   g_source_remove(source);
   ASSERT_TRUE(ticked);
-  EXPECT_LT(beat.longest, std::chrono::milliseconds(100));
+  // The loop answers every 10 ms; a blocking look-up would hold it for the fake's 2 s.
+  // The bound leaves room for a loaded machine without letting such a stall pass.
+  EXPECT_LT(beat.longest, std::chrono::milliseconds(500));
   EXPECT_EQ(resolver.Lookups("dead.test"), 1);
   EXPECT_TRUE(modal.Opened().empty());
   EXPECT_TRUE(d.UDPfgcom.Connected());

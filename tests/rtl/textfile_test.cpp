@@ -1,6 +1,7 @@
 #include "rtl/textfile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,8 +14,10 @@
 
 namespace {
 
+// The process id keeps runs of the suite that share the machine out of each other's files.
 std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
+  return (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name))
+      .string();
 }
 
 std::vector<std::string> ReadAll(const std::string& content) {

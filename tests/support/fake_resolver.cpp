@@ -88,7 +88,8 @@ GList* LookupFinish(GResolver* /*resolver*/, GAsyncResult* result, GError** erro
 GList* LookupBlocking(GResolver* /*resolver*/, const gchar* /*hostname*/,
                       GResolverNameLookupFlags /*flags*/, GCancellable* /*cancellable*/,
                       GError** error) {
-  g_usleep(500 * 1000);
+  // Long enough that a caller blocking on it stands out from any stall of a loaded machine.
+  g_usleep(2 * G_USEC_PER_SEC);
   g_set_error(error, G_RESOLVER_ERROR, G_RESOLVER_ERROR_TEMPORARY_FAILURE, "Name server is dead");
   return nullptr;
 }
