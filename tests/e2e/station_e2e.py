@@ -6,7 +6,8 @@ In a fresh working directory holding the sample data: the start dialog gets the 
 127.0.0.1 and relaygen's port, OK, "On-line" is ticked; relaygen must then receive the
 station's own position datagrams every 500 ms while it sends the datagrams of two pilots,
 which the pilots list must show. A screenshot is left beside the test's build files. When
-relaygen falls silent the pilots must time out 20 s later; a right click on "On-line" must
+a left click on an aircraft on the radar must select its pilot, whom the next frame draws
+red. When relaygen falls silent the pilots must time out 20 s later; a right click on "On-line" must
 take the station off-line and show the start dialog again; then "System" -> "Quit" must end
 the program with status 0.
 
@@ -16,6 +17,7 @@ display is missing or too small.
 """
 
 import argparse
+import math
 import os
 import sys
 import time
@@ -30,6 +32,12 @@ from xsession import Failure  # noqa: E402
 TOWER_LON, TOWER_LAT = 14.265704, 50.106422
 INTERVAL_MS = 500  # the start dialog's default "Repeat (ms)"
 SENDING = 8  # seconds the two pilots fly
+
+# The radar image: the upper pane of the splitter, client-area position and size.
+RADAR = (0, 28, 828, 370)
+# Screen pixels are blue, green, red: the symbol colours $0093FF (orange) and $0000FF (red).
+ORANGE = bytes([0x00, 0x93, 0xFF])
+RED = bytes([0x00, 0x00, 0xFF])
 
 
 def check(condition, message):
@@ -61,6 +69,8 @@ def run(args):
                             step=0.5)
         xsession.wait_until("two lines in the pilots list",
                             lambda: xsession.pilot_lines(station) == 2, timeout=4)
+
+        click_an_aircraft(station, main)
 
         # Select the first pilot so that its details fill in at the next tick.
         station.click(main, *xsession.FIRST_PILOT_LINE)
@@ -113,6 +123,65 @@ def run(args):
         if station is not None:
             station.stop()
         relay.stop()
+
+
+def radar_pixels(station, colour):
+    """The client-area positions of the radar image's pixels of exactly this colour."""
+    left, top, width, height = RADAR
+    found = set()
+    for y, row in enumerate(station.main_pixels(left, top, width, height)):
+        at = row.find(colour)
+        while at >= 0:
+            if at % 4 == 0:
+                found.add((left + at // 4, top + y))
+            at = row.find(colour, at + 1)
+    return found
+
+
+def symbol_centres(points):
+    """The aircraft among these pixels. A symbol is the outline of a circle of radius 4 in
+    the 8 by 8 box from (x - 4, y - 4) to (x + 3, y + 3), where (x, y) is the centre and the
+    start of the heading stick: its pixels fill the box's outer band and leave the ring
+    around the box empty but for the stick. Labels are drawn smoothed, not in the pure
+    colour."""
+    band = [(dx, dy) for dx in range(-4, 4) for dy in range(-4, 4)
+            if max(abs(dx + 0.5), abs(dy + 0.5)) >= 2.5]
+    around = [(dx, dy) for dx in range(-5, 5) for dy in range(-5, 5)
+              if dx in (-5, 4) or dy in (-5, 4)]
+
+    def score(x, y):
+        return (sum((x + dx, y + dy) in points for dx, dy in band) -
+                2 * sum((x + dx, y + dy) in points for dx, dy in around))
+    centres = []
+    for value, (x, y) in sorted(((score(x, y), p) for p in points for x, y in [p]),
+                                reverse=True):
+        if value < 12:
+            break
+        if all(math.hypot(x - cx, y - cy) > 8 for cx, cy in centres):
+            centres.append((x, y))
+    return centres
+
+
+def click_an_aircraft(station, main):
+    """A left click on an aircraft's symbol selects its pilot: the next frame draws that
+    aircraft red and the others keep their colour."""
+    centres = xsession.wait_until(
+        "two aircraft drawn in orange on the radar",
+        lambda: (lambda c: c if len(c) == 2 else None)(
+            symbol_centres(radar_pixels(station, ORANGE))),
+        timeout=6, step=0.5)
+    print("aircraft drawn at %s" % centres)
+    (x, y), (ox, oy) = sorted(centres)
+    check(not radar_pixels(station, RED), "red on the radar before a pilot was selected")
+    station.click(main, x, y)
+
+    def red_at_the_click():
+        red = radar_pixels(station, RED)
+        return red if any(math.hypot(px - x, py - y) <= 5 for px, py in red) else None
+    red = xsession.wait_until("the clicked aircraft drawn red", red_at_the_click, timeout=4,
+                              step=0.25)
+    check(all(math.hypot(px - ox, py - oy) > 5 for px, py in red),
+          "the other aircraft is drawn red as well")
 
 
 def check_station_datagrams(relay, stats, online_seconds):
