@@ -20,7 +20,7 @@ void TFmain1::SwitchToView(int n, TObject* Sender) {
   RadarDirty = true;
   LoadLayerBoxes(Views[CurrentView]);
   // The new preset shows at once, not at the next tick of the refresh timer.
-  if (Trefreshradar.OnTimer) Trefreshradar.OnTimer(Sender);
+  TrefreshradarTimer(Sender);
 }
 
 void TFmain1::BviewLClick(TObject* Sender) {

@@ -139,15 +139,17 @@ TEST_F(Keys, F1ToF5SwitchTheViewPreset) {
   }
   ASSERT_EQ(CurrentView, 4);
   m.CBnav.SetChecked(false);  // preset 4 shows the navaids
-  // The switch draws a frame at once, with the background marked stale.
-  bool staleAtFrame = false;
-  m.Trefreshradar.OnTimer = [&](TObject*) { staleAtFrame = RadarDirty; };
+  // The switch draws a frame at once, with the background marked stale: the frame redraws
+  // it to the picture's size and takes the mark.
   RadarDirty = false;
+  RadarBackground->SetSize(1, 1);
   Stroke(VK_F4);
   EXPECT_EQ(CurrentView, 4);
   EXPECT_FALSE(Views[4].ShowNavaids);
   EXPECT_FALSE(m.CBnav.Checked());
-  EXPECT_TRUE(staleAtFrame);
+  EXPECT_GT(m.Iradar.Width(), 1);
+  EXPECT_EQ(RadarBackground->Width(), m.Iradar.Width());
+  EXPECT_FALSE(RadarDirty);
   EXPECT_FALSE(m.DispatchKeyDown(VK_F2, 0));  // not consumed
   EXPECT_EQ(CurrentView, 2);
 }

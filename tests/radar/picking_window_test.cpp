@@ -6,6 +6,7 @@
 #include "app/fmain.h"
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
+#include "radar/projection.h"
 #include "radar/views.h"
 #include "station_test_support.h"
 
@@ -154,6 +155,45 @@ TEST_F(RadarPicking, SecondRightClickAppendsTheOtherCallsign) {
   Press(mbRight, 100, 100);
   Press(mbRight, 200, 100);
   EXPECT_EQ(m.Echatmsg.Text(), "-->OK-ABC: DLH123: ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RadarPicking, PicksWhereTheLastFrameDrewTheAircraft) {
+  SetDefaultViews();
+  CurrentView = 1;
+  StationData.RefLon = 14.26;
+  StationData.RefLat = 50.1;
+  StationData.NmPerDegLon = 38.5;
+  StationData.NmPerDegLat = 60.0;
+  aircraft& a = AircraftTable[AircraftCount++];
+  a.Callsign = "OK-ABC";
+  a.Lon = 14.3;
+  a.Lat = 50.12;
+  List({"OK-ABC"});
+  const int w = m.Iradar.Width(), h = m.Iradar.Height();
+  ASSERT_GT(w, 100);
+  const RadarPixel drawn = LonLatToRadar(a.Lon, a.Lat, w, h);
+
+  // Heard, but not drawn yet.
+  Press(mbLeft, static_cast<int>(drawn.X), static_cast<int>(drawn.Y));
+  EXPECT_EQ(Selected(), "");
+
+  m.TrefreshradarTimer(nullptr);
+  Press(mbLeft, static_cast<int>(drawn.X) + 3, static_cast<int>(drawn.Y) - 3);
+  EXPECT_EQ(Selected(), "OK-ABC");
+
+  // It flies on; until the next frame the click goes by the old picture.
+  m.Bpilot_zadnyClick(nullptr);
+  a.Lon = 14.9;
+  const RadarPixel now = LonLatToRadar(a.Lon, a.Lat, w, h);
+  ASSERT_GT(now.X - drawn.X, 100);
+  Press(mbLeft, static_cast<int>(now.X), static_cast<int>(now.Y));
+  EXPECT_EQ(Selected(), "");
+  Press(mbLeft, static_cast<int>(drawn.X), static_cast<int>(drawn.Y));
+  EXPECT_EQ(Selected(), "OK-ABC");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // View switching, zoom and pan on the real main window, through its buttons and menu items.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/fmain.h"
@@ -14,16 +15,23 @@ class ViewButtons : public StationTest {
  protected:
   TFmain1& m = *Fmain1;
   ModalScript modal;
-  int frames = 0;
-  TObject* frameSender = nullptr;
 
   void SetUp() override {
     StartCase();
-    // Counts the frames that the switch draws at once.
-    m.Trefreshradar.OnTimer = [this](TObject* sender) {
-      ++frames;
-      frameSender = sender;
-    };
+    // One aircraft: every frame adds a point to its trail.
+    AircraftTable[0].Callsign = "OK-ABC";
+    AircraftCount = 1;
+  }
+  // The frames drawn so far.
+  static int Frames() { return AircraftTable[0].TrailCount; }
+  // A background that the next frame must redraw, if the radar is marked stale, to the
+  // picture's size.
+  void ShrinkBackground() {
+    RadarDirty = false;
+    RadarBackground->SetSize(1, 1);
+  }
+  bool BackgroundRedrawn() const {
+    return RadarBackground->Width() == m.Iradar.Width() && m.Iradar.Width() > 1;
   }
   void TearDown() override {
     for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
@@ -56,39 +64,31 @@ class ViewButtons : public StationTest {
            (v.ShowNavaids ? 'N' : '-') + (v.ShowMarkers ? 'M' : '-') + (v.ShowFixes ? 'F' : '-') +
            (v.OnlyImportantFixes ? 'i' : '-');
   }
-
- private:
-  TNotifyEvent savedFrame_;
 };
 
 TEST_F(ViewButtons, EveryButtonAndZoomItemSwitchesToItsPresetAndDrawsAFrameAtOnce) {
   struct Case {
     const char* what;
     std::function<void()> click;
-    TObject* sender;
     int view;
   };
   const Case cases[] = {
-      {"1", [&] { m.Bview1.Click(); }, &m.Bview1, 1},
-      {"2", [&] { m.Bview2.Click(); }, &m.Bview2, 2},
-      {"3", [&] { m.Bview3.Click(); }, &m.Bview3, 3},
-      {"4", [&] { m.Bview4.Click(); }, &m.Bview4, 4},
-      {"5", [&] { m.Bview5.Click(); }, &m.Bview5, 5},
-      {"Zoom 1", [&] { m.MIzoom1.Click(); }, &m.MIzoom1, 1},
-      {"Zoom 2", [&] { m.MIzoom2.Click(); }, &m.MIzoom2, 2},
-      {"Zoom 3", [&] { m.MIzoom3.Click(); }, &m.MIzoom3, 3},
-      {"Zoom 4", [&] { m.MIzoom4.Click(); }, &m.MIzoom4, 4},
-      {"Zoom 5", [&] { m.MIzoom5.Click(); }, &m.MIzoom5, 5},
+      {"1", [&] { m.Bview1.Click(); }, 1},       {"2", [&] { m.Bview2.Click(); }, 2},
+      {"3", [&] { m.Bview3.Click(); }, 3},       {"4", [&] { m.Bview4.Click(); }, 4},
+      {"5", [&] { m.Bview5.Click(); }, 5},       {"Zoom 1", [&] { m.MIzoom1.Click(); }, 1},
+      {"Zoom 2", [&] { m.MIzoom2.Click(); }, 2}, {"Zoom 3", [&] { m.MIzoom3.Click(); }, 3},
+      {"Zoom 4", [&] { m.MIzoom4.Click(); }, 4}, {"Zoom 5", [&] { m.MIzoom5.Click(); }, 5},
   };
+  int frames = Frames();
   for (const Case& c : cases) {
     CurrentView = c.view == 3 ? 4 : 3;
-    RadarDirty = false;
-    frames = 0;
+    ShrinkBackground();
     c.click();
     EXPECT_EQ(CurrentView, c.view) << c.what;
-    EXPECT_TRUE(RadarDirty) << c.what;
-    EXPECT_EQ(frames, 1) << c.what;
-    EXPECT_EQ(frameSender, c.sender) << c.what;
+    // The frame drawn at once took the stale mark and redrew the background.
+    EXPECT_EQ(Frames(), ++frames) << c.what;
+    EXPECT_TRUE(BackgroundRedrawn()) << c.what;
+    EXPECT_FALSE(RadarDirty) << c.what;
   }
   EXPECT_EQ(m.MIzoom3.Caption(), "Zoom 3 (F3)");
 }
@@ -107,25 +107,26 @@ TEST_F(ViewButtons, LayerBoxesAreStoredIntoTheOldPresetAndLoadedFromTheNew) {
 
   // The preset in use: stored and loaded again, the boxes stay, and a frame is drawn.
   SetBoxes("DONMFi");
-  frames = 0;
+  const int frames = Frames();
   m.Bview1.Click();
   EXPECT_EQ(Boxes(), "DONMFi");
   EXPECT_EQ(Stored(1), "DONMFi");
-  EXPECT_EQ(frames, 1);
+  EXPECT_EQ(Frames(), frames + 1);
 }
 
 TEST_F(ViewButtons, ASwitchFromAnotherSenderKeepsThePresetButDoesTheRest) {
   CurrentView = 4;
   SetBoxes("--N---");
+  ShrinkBackground();
   m.Bview1Click(&m.BviewPlus);
   EXPECT_EQ(CurrentView, 4);
   EXPECT_EQ(Stored(4), "--N---");
-  EXPECT_TRUE(RadarDirty);
-  EXPECT_EQ(frames, 1);
+  EXPECT_TRUE(BackgroundRedrawn());
+  EXPECT_EQ(Frames(), 1);
   // The keys' way in: a number with the window as sender.
   m.SwitchToView(5, &m);
   EXPECT_EQ(CurrentView, 5);
-  EXPECT_EQ(frameSender, &m);
+  EXPECT_EQ(Frames(), 2);
 }
 
 TEST_F(ViewButtons, PanAndZoomChangeOnlyTheCurrentPresetAndWaitForTheTimer) {
@@ -145,14 +146,16 @@ TEST_F(ViewButtons, PanAndZoomChangeOnlyTheCurrentPresetAndWaitForTheTimer) {
   for (const Case& c : cases) {
     StartCase();
     CurrentView = 2;
-    frames = 0;
+    ShrinkBackground();
+    const int frames = Frames();
     c.button->Click();
     EXPECT_DOUBLE_EQ(Views[2].PanX, c.panX) << c.button->Caption();
     EXPECT_DOUBLE_EQ(Views[2].PanY, c.panY) << c.button->Caption();
     EXPECT_EQ(Views[2].ScaleX, c.scale) << c.button->Caption();
     EXPECT_EQ(Views[2].ScaleY, Views[2].ScaleX) << c.button->Caption();
     EXPECT_TRUE(RadarDirty) << c.button->Caption();
-    EXPECT_EQ(frames, 0) << c.button->Caption();
+    EXPECT_EQ(Frames(), frames) << c.button->Caption();
+    EXPECT_FALSE(BackgroundRedrawn()) << c.button->Caption();
     EXPECT_EQ(Views[3].ScaleX, 0.03);
     EXPECT_EQ(Views[3].PanX, 0.0);
   }
