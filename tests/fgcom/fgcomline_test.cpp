@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include "test_locale.h"
 
 TEST(FgcomStatusLine, IsTheVoiceClientsFormat) {
   const std::string example = FgcomStatusLine("910.000", false, 50.1008, 14.26, 150);
@@ -35,8 +35,7 @@ TEST(FgcomStatusLine, IsTheVoiceClientsFormat) {
 }
 
 TEST(FgcomStatusLine, WritesAFullStopUnderAnyLocale) {
-  // The test executable takes its locale from the environment; a decimal comma must not leak.
-  std::setlocale(LC_ALL, "");
+  DecimalCommaLocale comma;
   EXPECT_EQ(FgcomStatusLine("910.000", false, 50.1008, 14.26, 150),
             "COM1_FRQ=910.000,COM1_SRV=1,PTT=0,LAT=050.10,LON=014.26,ALT=150.00\n");
 }

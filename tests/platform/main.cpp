@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/application.h"
+#include "test_locale.h"
 #include "tests/platform/gtk_fixture.h"
 
 namespace {
@@ -22,6 +23,7 @@ GLogWriterOutput CountWarnings(GLogLevelFlags level, const GLogField* fields, gs
 int GtkWarningCount() { return warnings; }
 
 int main(int argc, char** argv) {
+  TakeLocaleFromEnvironment();
   g_log_set_writer_func(CountWarnings, nullptr, nullptr);
   testing::InitGoogleTest(&argc, argv);
   // Death tests start the program afresh, so each child has its own display connection.

@@ -2,23 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 
 #include "rtl/errors.h"
+#include "test_locale.h"
 
 namespace {
-
-// Conversions must not follow a locale with a decimal comma.
-class LocaleGuard {
- public:
-  LocaleGuard() {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "cs_CZ.UTF-8"}) {
-      if (std::setlocale(LC_ALL, name) != nullptr) break;
-    }
-  }
-  ~LocaleGuard() { std::setlocale(LC_ALL, "C"); }
-};
 
 TEST(StrToInt, AcceptsDecimalWithOptionalSign) {
   struct Case {
@@ -60,7 +49,7 @@ TEST(PortFromText, KeepsTheLowSixteenBitsOfTheInteger) {
 }
 
 TEST(StrToFloat, AcceptsPointDecimalsUnderAnyLocale) {
-  LocaleGuard locale;
+  DecimalCommaLocale comma;
   struct Case {
     const char* text;
     double value;
@@ -71,7 +60,7 @@ TEST(StrToFloat, AcceptsPointDecimalsUnderAnyLocale) {
 }
 
 TEST(StrToFloat, RejectsOtherText) {
-  LocaleGuard locale;
+  DecimalCommaLocale comma;
   for (const char* text : {"", "1,5", "abc", "06x", "inf", "nan", "1e", ".", "-", "1e999", "+-5",
                            "0x1p3", " 1", "1 "}) {
     EXPECT_THROW(StrToFloat(text), ConversionError) << text;
@@ -84,7 +73,7 @@ TEST(StrToFloat, RejectsOtherText) {
 }
 
 TEST(FormatFixed, PatternsRoundHalvesAwayFromZero) {
-  LocaleGuard locale;
+  DecimalCommaLocale comma;
   struct Case {
     double value;
     int decimals, intDigits;
