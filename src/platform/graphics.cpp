@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gtkutil.h"
@@ -331,12 +333,27 @@ EllipseShape MakeEllipse(int64_t x1, int64_t y1, int64_t xl, int64_t yl, int64_t
 
 }  // namespace
 
+// A text laid out once: its glyphs, run by run, placed from its top-left corner.
+struct GlyphRun {
+  std::unique_ptr<cairo_scaled_font_t, FreeWith<cairo_scaled_font_destroy>> font;
+  std::vector<cairo_glyph_t> glyphs;
+};
+struct ShapedText {
+  bool drawable = true;  // false: more than one line, or a glyph pango draws as a box
+  int width = 0, height = 0;
+  std::vector<GlyphRun> runs;
+};
+
 struct TCanvas::Cache {
   UniqueCairo cr;  // on the owner's present surface, or none
   ObjectRef<PangoContext> pango;
   ObjectRef<PangoLayout> layout;
   UniqueFontDescription desc;
   TFont descFont;  // the font `desc` describes (its colour aside)
+  // Laying a text out is most of what drawing it costs, and a radar frame draws the same
+  // labels again and again: the glyphs of every text drawn, by font and text.
+  std::unordered_map<std::string, ShapedText> shaped;
+  std::vector<cairo_glyph_t> placed;  // a run's glyphs at the text's place
 
   // The context for drawing on `surface`, made on first use.
   cairo_t* Context(cairo_surface_t* surface) {
@@ -346,6 +363,7 @@ struct TCanvas::Cache {
       if (pango) {
         pango_cairo_update_context(cr.get(), pango.get());
         pango_layout_context_changed(layout.get());
+        shaped.clear();
       }
     }
     return cr.get();
@@ -376,6 +394,59 @@ struct TCanvas::Cache {
     pango_layout_set_text(layout.get(), shown.c_str(), static_cast<int>(shown.size()));
     return layout.get();
   }
+
+  // The glyphs of `text` in `font`, as pango_cairo_show_layout would place them.
+  const ShapedText& Shaped(const TFont& font, const std::string& text) {
+    std::string key = font.Name;
+    key += '\0';
+    key += std::to_string(font.Size);
+    key += font.Bold ? "b" : "r";
+    key += '\0';
+    key += text;
+    auto found = shaped.find(key);
+    if (found != shaped.end()) return found->second;
+    if (shaped.size() >= kShapedTexts) shaped.clear();  // a new picture's texts refill it
+
+    ShapedText st;
+    PangoLayout* l = Layout(font, text);
+    pango_layout_get_pixel_size(l, &st.width, &st.height);
+    st.drawable = pango_layout_get_line_count(l) == 1;
+    std::unique_ptr<PangoLayoutIter, FreeWith<pango_layout_iter_free>> iter(
+        pango_layout_get_iter(l));
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter.get());
+      if (run == nullptr || !st.drawable) continue;
+      PangoRectangle logical;
+      pango_layout_iter_get_run_extents(iter.get(), nullptr, &logical);
+      const int baseline = pango_layout_iter_get_baseline(iter.get());
+      cairo_scaled_font_t* sf =
+          run->item->analysis.font == nullptr
+              ? nullptr
+              : pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+      if (sf == nullptr) {
+        st.drawable = false;
+        continue;
+      }
+      GlyphRun out;
+      out.font.reset(cairo_scaled_font_reference(sf));
+      int advance = 0;
+      for (int k = 0; k < run->glyphs->num_glyphs; ++k) {
+        const PangoGlyphInfo& g = run->glyphs->glyphs[k];
+        if (g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) st.drawable = false;  // shown as a hex box
+        if (g.glyph != PANGO_GLYPH_EMPTY) {
+          out.glyphs.push_back(
+              {g.glyph,
+               static_cast<double>(logical.x + advance + g.geometry.x_offset) / PANGO_SCALE,
+               static_cast<double>(baseline + g.geometry.y_offset) / PANGO_SCALE});
+        }
+        advance += g.geometry.width;
+      }
+      st.runs.push_back(std::move(out));
+    } while (pango_layout_iter_next_run(iter.get()));
+    return shaped.emplace(std::move(key), std::move(st)).first->second;
+  }
+
+  static constexpr size_t kShapedTexts = 4096;
 };
 
 // ---- TCanvas ----
@@ -450,6 +521,39 @@ void TCanvas::Polyline(const TPoint64* points, size_t count) {
       walked += length;
     }
   }
+  owner_->Changed();
+}
+
+void TCanvas::Lines(const TPoint64* ends, size_t count) {
+  count -= count % 2;
+  if (count == 0) return;
+  auto* surface = owner_->Surface();
+  if (surface == nullptr || Pen.Style == psClear) {
+    penX_ = ends[count - 1].X;
+    penY_ = ends[count - 1].Y;
+    return;
+  }
+  bool safe = Pen.Width > 1;
+  for (size_t k = 0; k < count && safe; ++k) {
+    safe = CairoSafe(static_cast<double>(ends[k].X), static_cast<double>(ends[k].Y), Pen.Width);
+  }
+  if (!safe) {  // thin lines, or lines to cut to the bitmap first: one by one
+    TBitmapUpdate update(*owner_);
+    for (size_t k = 0; k < count; k += 2) Polyline(ends + k, 2);
+    return;
+  }
+  // One path of separate pieces, stroked once: the same pixels as a stroke each.
+  penX_ = ends[count - 1].X;
+  penY_ = ends[count - 1].Y;
+  cairo_t* cr = cache_->Context(surface);
+  const double o = PenOffset(Pen);
+  SetPen(cr, Pen, 0.0);
+  for (size_t k = 0; k < count; k += 2) {
+    cairo_move_to(cr, static_cast<double>(ends[k].X) + o, static_cast<double>(ends[k].Y) + o);
+    cairo_line_to(cr, static_cast<double>(ends[k + 1].X) + o,
+                  static_cast<double>(ends[k + 1].Y) + o);
+  }
+  cairo_stroke(cr);
   owner_->Changed();
 }
 
@@ -559,18 +663,27 @@ void TCanvas::TextOut(int64_t x, int64_t y, const std::string& text) {
   constexpr int64_t kTextReach = 1 << 16;
   if (x >= owner_->Width() || y >= owner_->Height() || x < -kTextReach || y < -kTextReach) return;
   cairo_t* cr = cache_->Context(surface);
-  PangoLayout* layout = cache_->Layout(Font, text);
+  const ShapedText& st = cache_->Shaped(Font, text);
   const double dx = static_cast<double>(x), dy = static_cast<double>(y);
   if (Brush.Style == bsSolid) {
-    int w, h;
-    pango_layout_get_pixel_size(layout, &w, &h);
     SetSource(cr, Brush.Color);
-    cairo_rectangle(cr, dx, dy, w, h);
+    cairo_rectangle(cr, dx, dy, st.width, st.height);
     cairo_fill(cr);
   }
   SetSource(cr, Font.Color);
-  cairo_move_to(cr, dx, dy);
-  pango_cairo_show_layout(cr, layout);
+  if (st.drawable) {
+    for (const GlyphRun& run : st.runs) {
+      cache_->placed.resize(run.glyphs.size());
+      for (size_t k = 0; k < run.glyphs.size(); ++k) {
+        cache_->placed[k] = {run.glyphs[k].index, dx + run.glyphs[k].x, dy + run.glyphs[k].y};
+      }
+      cairo_set_scaled_font(cr, run.font.get());
+      cairo_show_glyphs(cr, cache_->placed.data(), static_cast<int>(cache_->placed.size()));
+    }
+  } else {
+    cairo_move_to(cr, dx, dy);
+    pango_cairo_show_layout(cr, cache_->Layout(Font, text));
+  }
   cairo_new_path(cr);
   owner_->Changed();
 }

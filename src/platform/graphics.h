@@ -89,6 +89,9 @@ class TCanvas {
   // Lines from each point to the next, the pen's pattern running on across the corners; the
   // last point is not drawn (as with LineTo) and becomes the pen position.
   void Polyline(const TPoint64* points, size_t count);
+  // Separate lines, from ends[2k] to ends[2k + 1] for each k, each as Line draws it: many
+  // lines of one pen at the cost of one.
+  void Lines(const TPoint64* ends, size_t count);
   // Outline with the pen, inside filled with the brush unless bsClear; the
   // right and bottom edges are x2 - 1 and y2 - 1.
   void Rectangle(int64_t x1, int64_t y1, int64_t x2, int64_t y2);

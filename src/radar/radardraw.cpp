@@ -210,15 +210,25 @@ void DrawSeparation(TCanvas& canvas, const RadarProjection& projection) {
   canvas.Pen.Color = rc::kSeparation;
   const std::vector<SeparationPair> pairs = SeparationPairs(AircraftTable, AircraftCount);
   if (!pairs.empty()) {
-    std::vector<RadarPixel> at(static_cast<size_t>(AircraftCount));
+    std::vector<TPoint64> at(static_cast<size_t>(AircraftCount));
     for (int32_t k = 0; k < AircraftCount; ++k) {
-      at[k] = projection.At(AircraftTable[k].Lon, AircraftTable[k].Lat);
+      const RadarPixel p = projection.At(AircraftTable[k].Lon, AircraftTable[k].Lat);
+      at[k] = {p.X, p.Y};
     }
+    // All lines are white: drawing the thick ones together and the dotted ones together
+    // leaves the same pixels as drawing them pair by pair.
+    std::vector<TPoint64> solid, dotted;
     for (const SeparationPair& pair : pairs) {
-      canvas.Pen.Width = pair.Solid ? 3 : 1;
-      canvas.Pen.Style = pair.Solid ? psSolid : psDot;
-      LineBetween(canvas, at[pair.I], at[pair.J]);
+      std::vector<TPoint64>& to = pair.Solid ? solid : dotted;
+      to.push_back(at[pair.I]);
+      to.push_back(at[pair.J]);
     }
+    canvas.Pen.Width = 3;
+    canvas.Pen.Style = psSolid;
+    canvas.Lines(solid.data(), solid.size());
+    canvas.Pen.Width = 1;
+    canvas.Pen.Style = psDot;
+    canvas.Lines(dotted.data(), dotted.size());
   }
   canvas.Pen.Style = psSolid;
   canvas.Pen.Width = 1;

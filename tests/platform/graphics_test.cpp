@@ -3,11 +3,13 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/gtkutil.h"
 #include "tests/platform/gtk_fixture.h"
 
 namespace {
@@ -451,4 +453,100 @@ TEST_F(CanvasTest, PensWiderThanCairoReachesCoverWhatTheyCover) {
   clear();
   bmp.Canvas().Line(10, -10, 10, -1000000000);
   EXPECT_TRUE(PixelsOf(bmp, 0x707070).empty());
+}
+
+// The canvas keeps the glyphs of the texts it has drawn; what it draws from them must be
+// what pango draws from a layout of the same text.
+TEST_F(CanvasTest, KeptGlyphsDrawWhatPangoDraws) {
+  const std::string texts[] = {
+      "OK-ABC (c172p)",
+      "2500 ft  101 kts",
+      "360 tr",
+      "AVATAR To Ty WA",
+      "LKPR 20NM",
+      "\xE9t\xE9 K\xF6ln",                      // Latin-1 bytes
+      "\xD0\x96\xE2\x9C\x88 \xE4\xB8\xAD abc",  // UTF-8 from other scripts: fallback fonts
+      "two\nlines",
+      "tab\there",
+      std::string("nul\0byte", 8),
+      "",
+  };
+  TBitmap reference;
+  for (int size : {7, 9}) {
+    for (const std::string& text : texts) {
+      SCOPED_TRACE(testing::Message() << size << " \"" << text << "\"");
+      bmp.SetSize(200, 50);
+      reference.SetSize(200, 50);
+      bmp.Canvas().Brush.Style = bsClear;
+      bmp.Canvas().Font.Size = size;
+      bmp.Canvas().Font.Color = 0x0093FF;
+      bmp.Canvas().TextOut(3, 4, text);   // laid out and kept
+      bmp.Canvas().TextOut(3, 24, text);  // from what was kept
+      cairo_t* cr = cairo_create(reference.Surface());
+      PangoContext* context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+      pango_cairo_context_set_resolution(context, 96.0);
+      cairo_font_options_t* options = cairo_font_options_create();
+      cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+      pango_cairo_context_set_font_options(context, options);
+      pango_cairo_update_context(cr, context);
+      PangoLayout* layout = pango_layout_new(context);
+      TFont font = bmp.Canvas().Font;
+      PangoFontDescription* desc = pango_font_description_new();
+      pango_font_description_set_family(desc, font.Name.c_str());
+      pango_font_description_set_size(desc, size * PANGO_SCALE);
+      pango_layout_set_font_description(layout, desc);
+      const std::string shown = ToUtf8(text);
+      pango_layout_set_text(layout, shown.c_str(), static_cast<int>(shown.size()));
+      cairo_set_source_rgb(cr, 1.0, 0x93 / 255.0, 0.0);
+      for (int y : {4, 24}) {
+        cairo_move_to(cr, 3, y);
+        pango_cairo_show_layout(cr, layout);
+      }
+      pango_font_description_free(desc);
+      g_object_unref(layout);
+      cairo_font_options_destroy(options);
+      g_object_unref(context);
+      cairo_destroy(cr);
+      int inked = 0, differing = 0;
+      for (int y = 0; y < 50; ++y) {
+        for (int x = 0; x < 200; ++x) {
+          inked += reference.Canvas().GetPixel(x, y) != clBlack;
+          differing += bmp.Canvas().GetPixel(x, y) != reference.Canvas().GetPixel(x, y);
+        }
+      }
+      EXPECT_EQ(differing, 0);
+      if (!text.empty()) {
+        EXPECT_GT(inked, 10);
+      }
+    }
+  }
+}
+
+TEST_F(CanvasTest, LinesDrawWhatLineDrawsForEachPair) {
+  const TPoint64 ends[] = {{2, 3},  {15, 9}, {4, 17}, {4, 17},           {18, 2},
+                           {6, 12}, {0, 0},  {0, 0},  {-4000000000, 10}, {4000000000, 10}};
+  TBitmap one;
+  one.SetSize(20, 20);
+  for (int width : {1, 3, 4}) {
+    for (TPenEndCap cap : {pecFlat, pecRound, pecSquare}) {
+      SCOPED_TRACE(testing::Message() << "width " << width << " cap " << cap);
+      for (TBitmap* b : {&bmp, &one}) {
+        b->Canvas().Brush.Color = clBlack;
+        b->Canvas().FillRect(0, 0, 20, 20);
+        b->Canvas().Pen.Color = clWhite;
+        b->Canvas().Pen.Width = width;
+        b->Canvas().Pen.EndCap = cap;
+      }
+      bmp.Canvas().Lines(ends, 10);
+      for (int k = 0; k < 10; k += 2)
+        one.Canvas().Line(ends[k].X, ends[k].Y, ends[k + 1].X, ends[k + 1].Y);
+      EXPECT_EQ(PixelsOf(bmp, clWhite), PixelsOf(one, clWhite));
+      // The safe path too: without the far pair.
+      for (TBitmap* b : {&bmp, &one}) b->Canvas().FillRect(0, 0, 20, 20);
+      bmp.Canvas().Lines(ends, 8);
+      for (int k = 0; k < 8; k += 2)
+        one.Canvas().Line(ends[k].X, ends[k].Y, ends[k + 1].X, ends[k + 1].Y);
+      EXPECT_EQ(PixelsOf(bmp, clWhite), PixelsOf(one, clWhite));
+    }
+  }
 }
