@@ -168,20 +168,24 @@ TEST_F(Link, OnLineTheTimerSendsTheStationsDatagramAndCountsEachSend) {
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(*first, StationDatagram());
   EXPECT_EQ(ntohs(relay.From().sin_port), w.UDPclient.LocalPort());
-  RunMainLoopFor(120);
+  const uint16_t stationPort = relay.From().sin_port;
+
+  // The next tick sends the same datagram on the same socket.
+  std::optional<Bytes> second = relay.Wait();
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(*second, *first);
+  EXPECT_EQ(relay.From().sin_port, stationPort);
   w.CBonline.SetChecked(false);
   EXPECT_FALSE(w.Tposdata.Enabled());
   EXPECT_FALSE(w.UDPclient.Connected());
 
-  // Every later tick sends the same datagram on the same socket.
-  const uint16_t stationPort = relay.From().sin_port;
-  int32_t later = 0;
+  // So did any tick since; each send was counted.
+  int32_t later = 1;
   while (std::optional<Bytes> d = relay.Poll()) {
     EXPECT_EQ(*d, *first);
     EXPECT_EQ(relay.From().sin_port, stationPort);
     ++later;
   }
-  EXPECT_GE(later, 1);
   EXPECT_EQ(Count(w.EpacketTX), sentBefore + 1 + later);
 
   // Read back, the datagram is the tower at LKPR at 150 ft saying "Hello".

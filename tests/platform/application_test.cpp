@@ -228,18 +228,31 @@ TEST_F(AppTest, EnablingARunningTimerDoesNotRestartIt) {
   ASSERT_TRUE(PumpUntil([&] { return ticks >= 2; }, 3000));
 }
 
+// Every new interval starts the wait afresh, so the tick comes a whole interval after the last
+// change, however late a loaded machine runs the changes; without the restart it would come
+// 200 ms after the start, a few milliseconds after some change.
 TEST_F(AppTest, ANewIntervalRestartsARunningTimer) {
+  constexpr int kPokes = 40;
   TTimer timer;
   timer.SetInterval(200);
-  int ticks = 0;
-  timer.OnTimer = [&](TObject*) { ++ticks; };
+  gint64 changed = g_get_monotonic_time();
+  std::vector<gint64> sinceChange;  // microseconds from the last change to each tick
+  timer.OnTimer = [&](TObject*) { sinceChange.push_back(g_get_monotonic_time() - changed); };
   TTimer poke;
   poke.SetInterval(10);
   int pokes = 0;
-  poke.OnTimer = [&](TObject*) { timer.SetInterval(++pokes % 2 ? 201 : 200); };
-  PumpFor(600);
-  EXPECT_EQ(ticks, 0);
-  EXPECT_GT(pokes, 10);
+  poke.OnTimer = [&](TObject*) {
+    if (pokes == kPokes) {
+      poke.SetEnabled(false);
+      return;
+    }
+    changed = g_get_monotonic_time();
+    timer.SetInterval(++pokes % 2 ? 201 : 200);
+  };
+  ASSERT_TRUE(PumpUntil([&] { return !poke.Enabled() && !sinceChange.empty(); }, 20000));
+  EXPECT_EQ(pokes, kPokes);
+  for (gint64 us : sinceChange)
+    EXPECT_GE(us, 195000) << "a tick " << us / 1000 << " ms after a change";
 }
 
 TEST_F(AppTest, TimerWithoutAPositiveIntervalOrDisabledNeverTicks) {
