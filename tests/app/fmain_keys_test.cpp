@@ -75,7 +75,7 @@ TEST_F(Keys, BackquoteFocusesTheChatEditAndShiftEmptiesIt) {
     m.Echatmsg.SetSelStart(2);
     m.Echatmsg.SetSelLength(3);
     m.SetActiveControl(c.focusedBefore);
-    RunMainLoopFor(10);
+    Application.ProcessMessages();
     Stroke(VK_OEM_3, c.shift);
     EXPECT_TRUE(m.Echatmsg.Focused());
     EXPECT_EQ(m.Echatmsg.Text(), c.text);
@@ -93,7 +93,7 @@ TEST_F(Keys, EnterInTheChatEditSendsIt) {
   // From the chat list nothing is sent, whatever the edit holds.
   m.Echatmsg.SetText("not this");
   m.SetActiveControl(&m.CLBchat);
-  RunMainLoopFor(10);
+  Application.ProcessMessages();
   Stroke(VK_RETURN);
   EXPECT_EQ(m.Echatmsg.Text(), "not this");
   EXPECT_EQ(StationData.OutgoingChat, "Hello");
@@ -215,7 +215,7 @@ TEST_F(Keys, TabExpandsTheLastWordAndKeepsTheFocus) {
 
   m.Echatmsg.SetText("OK-ABC ctl");
   m.SetActiveControl(&m.CLBpilots);
-  RunMainLoopFor(10);
+  Application.ProcessMessages();
   Stroke(VK_TAB);
   EXPECT_NE(m.FocusedControl(), &m.CLBpilots);  // moved on, as Tab does
   EXPECT_EQ(m.Echatmsg.Text(), "OK-ABC ctl");

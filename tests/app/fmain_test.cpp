@@ -214,7 +214,7 @@ TEST_F(MainWindow, EachLayerBoxOnlyRaisesRadarDirty) {
 
 TEST_F(MainWindow, ResizingTheRadarRaisesRadarDirty) {
   m.Show();
-  RunMainLoopFor(50);
+  ASSERT_TRUE(WaitUntilShown(m.Iradar));
   RadarDirty = false;
   const int before = m.Iradar.Height();
   m.PSrozdeleni.SetPosition(300);
@@ -225,7 +225,7 @@ TEST_F(MainWindow, ResizingTheRadarRaisesRadarDirty) {
 
 TEST_F(MainWindow, TheRadarImageTakesTheRoomOfALargerWindow) {
   m.Show();
-  RunMainLoopFor(50);
+  ASSERT_TRUE(WaitUntilShown(m.Iradar));
   const int radarWidth = m.Iradar.Width(), radarHeight = m.Iradar.Height();
   const int pilotsHeight = m.CLBpilots.Height(), chatHeight = m.CLBchat.Height();
   m.SetClientSize(1160, 657);

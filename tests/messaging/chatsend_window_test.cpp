@@ -359,8 +359,9 @@ TEST_F(ChatSend, TextsOfAnyBytesGiveOneReadableLineEachAndKeepTheirBytesInTheLog
     Tick();
     sent.push_back(text);
   }
-  RunMainLoopFor(100);               // drawn by GTK and Pango; a warning fails the test
-  ASSERT_EQ(w.CLBchat.Count(), 61);  // the first packet's line, then one per text
+  ASSERT_TRUE(DrawNow(w.CLBchat));         // by GTK and Pango; a warning fails the test
+  ASSERT_TRUE(DrawNow(Farchiv->Marchiv));  // the archive too
+  ASSERT_EQ(w.CLBchat.Count(), 61);        // the first packet's line, then one per text
   for (size_t i = 0; i < sent.size(); ++i) {
     const std::string line = "RG003: " + sent[i];
     EXPECT_EQ(w.CLBchat.Item(static_cast<int>(i) + 1), line) << i;

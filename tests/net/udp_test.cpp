@@ -325,8 +325,8 @@ TEST_F(Udp, SendToLooksTheNameUpAgainFromTimeToTime) {
   resolver.Fail("voice.test");
   SetTestClock(10, 0, 0, 0 + static_cast<int>(TLUDPComponent::kLookupRefresh));
   EXPECT_EQ(udp.SendTo("still", 5, to), 5);
-  RunFor(20);
   EXPECT_EQ(resolver.Lookups("voice.test"), 2);
+  ASSERT_TRUE(RunUntil([&] { return resolver.Waiting() == 0; }));  // the failure has come
   EXPECT_EQ(udp.SendTo("after", 5, to), 5);
   EXPECT_EQ(resolver.Lookups("voice.test"), 2);
 

@@ -140,7 +140,7 @@ TEST_F(ControlsTest, UppercaseEditTurnsTypedLettersToCapitals) {
   edit.OnChange = [&](TObject*) { seen.push_back(edit.Text()); };
   form->Show();
   edit.SetFocus();
-  PumpFor(20);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(edit.Widget()) != FALSE; }));
   for (guint k : {GDK_KEY_l, GDK_KEY_k, GDK_KEY_p, GDK_KEY_r}) {
     SendKey(form->Widget(), k, 0, true);
     SendKey(form->Widget(), k, 0, false);
@@ -220,7 +220,7 @@ TEST_F(ControlsTest, TextThatIsNotUtf8IsShownAsLatin1AndKeptAsBytes) {
   EXPECT_EQ(item.Caption(), bytes);
   form->SetMenu(&menu);
   form->Show();
-  PumpFor(50);  // drawn by GTK and Pango; the fixture fails on any warning
+  EXPECT_TRUE(DrawNow(item.Widget()));  // by GTK and Pango; the fixture fails on any warning
   form->SetMenu(nullptr);
 }
 
@@ -270,8 +270,7 @@ TEST_F(ControlsTest, ALineOfAnyBytesStaysOneLineOfAListAndOfAMemo) {
   }
   form->Show();
   GtkTreeView* view = GTK_TREE_VIEW(list.FocusWidget());
-  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(view)); }));
-  PumpFor(50);  // drawn by GTK and Pango; the fixture fails on any warning
+  ASSERT_TRUE(DrawNow(GTK_WIDGET(view)));  // by GTK and Pango; the fixture fails on any warning
   auto rowHeight = [&](int row) {
     GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
     GdkRectangle area;
@@ -345,7 +344,7 @@ TEST_F(ControlsTest, MemoTextWholeWordWrapAndEnterWithoutReturns) {
   form->Show();
   gtk_widget_grab_focus(memo.FocusWidget());
   memo.SetCaretPos(2, 0);
-  PumpFor(20);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(memo.FocusWidget()) != FALSE; }));
   auto press = [&](guint key) {
     SendKey(form->Widget(), key, 0, true);
     SendKey(form->Widget(), key, 0, false);
@@ -366,7 +365,7 @@ TEST_F(ControlsTest, EditMaxLengthLimitsTyping) {
   edit.SetMaxLength(1);
   form->Show();
   edit.SetFocus();
-  PumpFor(20);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(edit.Widget()) != FALSE; }));
   for (guint k : {GDK_KEY_k, GDK_KEY_l}) {
     SendKey(form->Widget(), k, 0, true);
     SendKey(form->Widget(), k, 0, false);
@@ -410,9 +409,7 @@ TEST_F(ControlsTest, ImageShowsItsPictureAndReportsResizeAndMouse) {
   image.Picture().Canvas().Brush.Color = clRed;
   image.Picture().Canvas().FillRect(0, 0, 60, 40);
   form->Show();
-  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(image.Widget()); }));
   auto shownAt = [&](int x, int y) {
-    PumpFor(50);
     GdkPixbuf* pb = gdk_pixbuf_get_from_drawable(nullptr, gtk_widget_get_window(image.Widget()),
                                                  nullptr, x, y, 0, 0, 1, 1);
     if (pb == nullptr) return -1;
@@ -421,10 +418,15 @@ TEST_F(ControlsTest, ImageShowsItsPictureAndReportsResizeAndMouse) {
     g_object_unref(pb);
     return rgb;
   };
+  ASSERT_TRUE(DrawNow(image.Widget()));
   EXPECT_EQ(shownAt(5, 5), 0xFF0000);
+  // Repainted after the change: by what the change asked of GTK, drawn as soon as GTK gets to it.
   image.Picture().Canvas().Brush.Color = clBlue;
   image.Picture().Canvas().FillRect(0, 0, 60, 40);
-  EXPECT_EQ(shownAt(5, 5), 0x0000FF);  // repainted after the change
+  EXPECT_TRUE(PumpUntil([&] {
+    gdk_window_process_updates(gtk_widget_get_window(image.Widget()), TRUE);
+    return shownAt(5, 5) == 0x0000FF;
+  }));
 
   std::vector<std::pair<TMouseButton, int>> downs;
   image.OnMouseDown = [&](TObject*, TMouseButton b, TShiftState, int x, int y) {

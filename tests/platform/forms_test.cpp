@@ -94,10 +94,12 @@ TEST_F(FormsTest, DialogFrameHasAFixedClientSize) {
   about->SetBorderStyle(bsDialog);
   about->SetClientSize(336, 180);
   about->Show();
-  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(about->Container()); }));
-  PumpFor(30);
   GtkAllocation a;
-  gtk_widget_get_allocation(about->Container(), &a);
+  // GTK may allocate in more than one pass under load: wait for the size asked for.
+  PumpUntil([&] {
+    gtk_widget_get_allocation(about->Container(), &a);
+    return gtk_widget_get_mapped(about->Container()) && a.width == 336 && a.height == 180;
+  });
   EXPECT_EQ(a.width, 336);
   EXPECT_EQ(a.height, 180);
   EXPECT_FALSE(gtk_window_get_resizable(GTK_WINDOW(about->Widget())));
@@ -166,7 +168,7 @@ TEST_F(FormsTest, KeyPreviewSeesKeysFirstAndZeroConsumesThem) {
   };
   main->Show();
   chat.SetFocus();
-  PumpFor(20);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(chat.Widget()) != FALSE; }));
   SendKey(main->Widget(), GDK_KEY_grave, 49, true);
   SendKey(main->Widget(), GDK_KEY_asciitilde, 49, true, GDK_SHIFT_MASK);
   SendKey(main->Widget(), GDK_KEY_x, 53, true);
@@ -196,7 +198,7 @@ TEST_F(FormsTest, TabInAnEditMovesTheFocusUnlessConsumed) {
   second.SetBounds(10, 40, 100, 24);
   main->Show();
   first.SetFocus();
-  PumpFor(20);
+  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(first.Widget()) != FALSE; }));
   main->SetKeyPreview(true);
   main->OnKeyDown = [&](TObject*, Word& key, TShiftState) {
     if (key == VK_TAB && first.Focused()) key = 0;
@@ -254,11 +256,14 @@ TEST_F(FormsTest, MainMenuSitsAboveTheClientArea) {
   TLabel label(main);
   label.SetBounds(0, 0, 50, 15);
   main->Show();
-  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(label.Widget()); }));
-  PumpFor(30);
   GtkAllocation bar, client;
-  gtk_widget_get_allocation(menu.Widget(), &bar);
-  gtk_widget_get_allocation(main->Container(), &client);
+  // Wait for the menu bar's own size, however many passes GTK takes under load.
+  PumpUntil([&] {
+    gtk_widget_get_allocation(menu.Widget(), &bar);
+    gtk_widget_get_allocation(main->Container(), &client);
+    return gtk_widget_get_mapped(label.Widget()) && bar.height > 10 &&
+           client.y >= bar.y + bar.height;
+  });
   EXPECT_GT(bar.height, 10);
   EXPECT_GE(client.y, bar.y + bar.height);
   EXPECT_EQ(client.width, 400);

@@ -29,6 +29,14 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
   return done();
 }
 
+bool DrawNow(GtkWidget* widget) {
+  if (!PumpUntil([widget] { return gtk_widget_get_mapped(widget) != FALSE; })) return false;
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(widget));
+  gdk_window_invalidate_rect(window, nullptr, TRUE);
+  gdk_window_process_updates(window, TRUE);
+  return true;
+}
+
 void SendKey(GtkWidget* window, guint keyval, guint hardwareKeycode, bool press, guint state) {
   GdkEvent* e = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
   e->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));

@@ -181,15 +181,20 @@ TEST_F(ListTest, RealClicksOnTheViewGiveTheSameEvents) {
   for (const char* s : {"a", "b", "c"}) list->Add(s);
   form->Show();
   GtkTreeView* view = GTK_TREE_VIEW(list->FocusWidget());
-  ASSERT_TRUE(PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(view)); }));
-  PumpFor(30);
-  auto cell = [&](int row, int column) {
+  auto area = [&](int row, int column) {
     GtkTreePath* path = gtk_tree_path_new_from_indices(row, -1);
     GdkRectangle r;
     gtk_tree_view_get_cell_area(view, path, gtk_tree_view_get_column(view, column), &r);
     gtk_tree_path_free(path);
+    return r;
+  };
+  auto cell = [&](int row, int column) {
+    const GdkRectangle r = area(row, column);
     return std::pair<int, int>(r.x + r.width / 2, r.y + r.height / 2);
   };
+  // The view lays its rows out from the main loop: wait until the last one has its place.
+  ASSERT_TRUE(
+      PumpUntil([&] { return gtk_widget_get_mapped(GTK_WIDGET(view)) && area(2, 1).y > 0; }));
   GdkWindow* bin = gtk_tree_view_get_bin_window(view);
   auto [cx, cy] = cell(1, 0);
   SendButton(GTK_WIDGET(view), bin, GDK_BUTTON_PRESS, 1, cx, cy);

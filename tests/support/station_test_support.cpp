@@ -166,6 +166,18 @@ bool RunMainLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds
   }
 }
 
+bool WaitUntilShown(const TControl& control) {
+  return RunMainLoopUntil([&] { return gtk_widget_get_mapped(control.Widget()) != FALSE; }, 5000);
+}
+
+bool DrawNow(const TControl& control) {
+  if (!WaitUntilShown(control)) return false;
+  GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(control.Widget()));
+  gdk_window_invalidate_rect(window, nullptr, TRUE);
+  gdk_window_process_updates(window, TRUE);
+  return true;
+}
+
 namespace {
 
 void SendKeyval(TControl& control, unsigned keyval, TShiftState shift = 0) {

@@ -131,3 +131,9 @@ void ReleaseKey(TForm& form, Word key, TShiftState shift = 0);
 void RunMainLoopFor(int milliseconds);
 // Serves the main loop until done() holds or the time is up; returns done().
 bool RunMainLoopUntil(const std::function<bool()>& done, int timeoutMilliseconds);
+// Serves the main loop until the control is on the screen (its window shown and mapped), at
+// most a few seconds; returns whether it is.
+bool WaitUntilShown(const TControl& control);
+// Waits until the control is on the screen, then has GTK draw its whole window at once, so
+// that a test of what drawing logs does not depend on when GTK would have drawn by itself.
+bool DrawNow(const TControl& control);
