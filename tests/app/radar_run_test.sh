@@ -47,10 +47,23 @@ if [ -n "$(xdotool search --onlyvisible --name '^Select airport$' 2>/dev/null ||
   exit 1
 fi
 main=$(wait_window "Radar")
-sleep 0.5
-# The first menu of the bar is "System", its first item "Quit" right under it.
-xdotool mousemove --window "$main" 25 10 click 1
-sleep 0.5
+# The first menu of the bar is "System", its first item "Quit" right under it. The menu is
+# open once its pop-up window is on the screen; a click that came too early is repeated.
+on_screen() { xdotool search --onlyvisible --name '' 2>/dev/null | wc -l; }
+before=$(on_screen)
+opened=
+for _ in $(seq 5); do
+  xdotool mousemove --window "$main" 25 10 click 1
+  for _ in $(seq 40); do
+    [ "$(on_screen)" -gt "$before" ] && { opened=1; break; }
+    sleep 0.05
+  done
+  [ -n "$opened" ] && break
+done
+if [ -z "$opened" ]; then
+  echo "the System menu did not open" >&2
+  exit 1
+fi
 xdotool mousemove --window "$main" 40 37 click 1
 for _ in $(seq 100); do
   kill -0 "$pid" 2>/dev/null || break
