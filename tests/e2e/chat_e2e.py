@@ -225,8 +225,7 @@ def run(args):
         check(not WARNING.search(log), "the station logged toolkit warnings:\n" + log)
 
         station.focus(main)
-        station.click(main, 25, station.menu_height // 2, in_menu_bar=True)
-        time.sleep(0.4)
+        station.open_menu()
         station.keys("Down", "Return")
         status = station.wait_exit(timeout=30)
         check(status == 0, "the station ended with status %d" % status)

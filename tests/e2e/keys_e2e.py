@@ -164,8 +164,7 @@ def run(args):
         check_push_to_talk(station, main, voice)
         check_tab_and_enter(station, main)
 
-        station.click(main, 25, station.menu_height // 2, in_menu_bar=True)  # "System"
-        time.sleep(0.4)
+        station.open_menu()  # "System"
         station.keys("Down", "Return")  # "Quit"
         status = station.wait_exit(timeout=30)
         check(status == 0, "the station ended with status %d" % status)

@@ -104,8 +104,7 @@ def run(args):
         main = station.find_main()
 
         # "System" is the first menu of the bar, "Quit" its first item.
-        station.click(main, 25, station.menu_height // 2, in_menu_bar=True)
-        time.sleep(0.4)
+        station.open_menu()
         station.keys("Down", "Return")
         status = station.wait_exit(timeout=30)
         print("exit status %d" % status)

@@ -168,8 +168,7 @@ def menu_item(station, main, item):
     with a click, the menu reached with Right, the item with Down, then Return."""
     menu, number = item
     station.focus(main)
-    station.click(main, 25, station.menu_height // 2, in_menu_bar=True)
-    time.sleep(0.4)
+    station.open_menu()
     station.keys(*(["Right"] * MENUS.index(menu)))
     time.sleep(0.2)
     station.keys(*(["Down"] * number))

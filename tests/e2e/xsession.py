@@ -412,6 +412,21 @@ class Station:
         xdotool("mousemove", "--window", window, x, y)
         xdotool("click", "--repeat", repeat, "--delay", 60, button)
 
+    def open_menu(self, x=25):
+        """Clicks the main window's menu bar at x and waits until the menu's pop-up is on the
+        screen, so that the keys typed next reach the menu; a click that came too early for
+        the station is repeated."""
+        def on_screen():
+            return len(xdotool("search", "--onlyvisible", "--name", ""))
+        before = on_screen()
+        for _ in range(5):
+            self.click(self.main, x, self.menu_height // 2, in_menu_bar=True)
+            try:
+                return wait_until("the menu to open", lambda: on_screen() > before, timeout=2)
+            except Failure:
+                pass
+        raise Failure("the menu at %d of the menu bar did not open" % x)
+
     def focus(self, window):
         xdotool("windowfocus", "--sync", window)
 
