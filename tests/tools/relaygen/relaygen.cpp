@@ -48,6 +48,9 @@ const char kUsage[] =
     "                   (default 30; exit status 2)\n"
     "  --linger L       keep receiving for L seconds after sending stops (default 0), so\n"
     "                   the station's datagrams are not refused while its traffic times out\n"
+    "  --still          the aircraft hold their starting places (no circling); each one's\n"
+    "                   place is printed after the first line:\n"
+    "                   aircraft=CALLSIGN lon=DEGREES lat=DEGREES alt=FEET heading=DEGREES\n"
     "  --stats          print what was received and sent at the end\n"
     "Every change of the station's chat text is printed as it comes, with the seconds since\n"
     "the datagram before it (-1 for the first) and before the datagram after it:\n"
@@ -66,6 +69,7 @@ struct Options {
   double wait = 30.0;
   double linger = 0.0;
   int hostilePilots = 0;
+  bool still = false;
   bool stats = false;
 };
 
@@ -80,6 +84,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     std::string name = argv[i];
     if (name == "--stats") {
       o.stats = true;
+      continue;
+    }
+    if (name == "--still") {
+      o.still = true;
       continue;
     }
     if (name == "--help" || name == "-h" || i + 1 >= argc) return false;
@@ -160,6 +168,16 @@ class Relay {
     socklen_t length = sizeof local;
     getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &length);
     std::printf("listening=127.0.0.1:%s\n", IntToStr(ntohs(local.sin_port)).c_str());
+    if (options_.still) {
+      for (int i = 0; i < sim_.Count(); ++i) {
+        double lon, lat, heading;
+        sim_.Track(i, 0.0, lon, lat, heading);
+        std::printf(
+            "aircraft=%s lon=%s lat=%s alt=%s heading=%s\n", sim_.Aircraft(i).Callsign.c_str(),
+            FormatFixed(lon, 9).c_str(), FormatFixed(lat, 9).c_str(),
+            FormatFixed(sim_.Aircraft(i).AltitudeFt, 1).c_str(), FormatFixed(heading, 3).c_str());
+      }
+    }
     std::fflush(stdout);
     return true;
   }
@@ -189,7 +207,7 @@ class Relay {
         uint64_t k = stats_.sentPositions++;
         const int i = static_cast<int>(k % n);
         if (i >= n - options_.hostilePilots) sim_.Aircraft(i).Chat = TrafficSim::HostileChat(k);
-        Send(sim_.PositionDatagram(i, k / positionRate));
+        Send(sim_.PositionDatagram(i, options_.still ? 0.0 : k / positionRate));
       }
       while (chatEvery > 0 && stats_.chats < static_cast<uint64_t>(now / chatEvery)) {
         sim_.NewChat(static_cast<int>(stats_.chats++ % n));
