@@ -667,6 +667,9 @@ struct ImageSignals {
 
 TImage::TImage(TWinControl* parent) : TControl(parent) {
   GtkWidget* area = gtk_drawing_area_new();
+  // The picture is finished off-screen before it is shown: it goes to the window in one
+  // copy, without GTK's second buffer in between.
+  gtk_widget_set_double_buffered(area, FALSE);
   gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
   AttachWidget(area);
   Connect(area, "expose-event", G_CALLBACK(ImageSignals::Expose));
