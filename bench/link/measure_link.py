@@ -12,8 +12,9 @@ its own (so it never clicks on a desktop), and takes about 90 s. Two runs of the
 dialog with the relay 127.0.0.1 and relaygen's port, "On-line" ticked, the first pilot of
 the list selected), against relaygen playing the relay:
 
-  load:  256 aircraft at 10 datagrams a second each. Over 30 s: the station's CPU time
-         (utime + stime from /proc) and its resident memory (VmRSS, sampled twice a second).
+  load:  256 aircraft at 10 datagrams a second each, all on the radar picture with their
+         labels and separation lines. Over 30 s: the station's CPU time (utime + stime
+         from /proc) and its resident memory (VmRSS, sampled twice a second).
   flood: the same 256 aircraft and 20,000 more datagrams a second, valid, malformed and
          oversized in turn, for 10 s. The station must stay responsive and list all 256.
 
@@ -234,8 +235,9 @@ def report(load, flood):
     ok = True
     print()
     print("load: %d aircraft x %d datagrams/s, %.1f s" % (AIRCRAFT, RATE, load["wall"]))
-    ok &= show("station CPU (link, housekeeping, GUI)", "%.2f %% of one core"
-               % (load["cpu"] * 100), "< 2 %", load["cpu"] < 0.02)
+    # The pilots circle the airport in view 1, so every frame draws all 256 of them.
+    ok &= show("station CPU (link, housekeeping, radar, GUI)", "%.2f %% of one core"
+               % (load["cpu"] * 100), "< 5 %", load["cpu"] < 0.05)
     rss = load["rss"]
     growth = rss[-1] - rss[0]
     ok &= show("VmRSS first / max / last", "%d / %d / %d KiB" % (rss[0], max(rss), rss[-1]),
