@@ -186,18 +186,7 @@ def main():
     parser.add_argument("--shots", required=True)
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
-    xsession.stop_on_signals()
-    server = xsession.use_display(1000, 700)
-    try:
-        run(args)
-    except Failure as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    finally:
-        if server is not None:
-            server.stop()
-    print("passed")
-    return 0
+    return xsession.run_test(run, args, 1000, 700)
 
 
 if __name__ == "__main__":

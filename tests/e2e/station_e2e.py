@@ -218,18 +218,7 @@ def main():
     parser.add_argument("--sample", required=True)
     parser.add_argument("--shot", required=True)
     args = parser.parse_args()
-    xsession.stop_on_signals()
-    server = xsession.use_display(1024, 640)
-    try:
-        run(args)
-    except Failure as e:
-        print("FAILED: %s" % e)
-        return 1
-    finally:
-        if server is not None:
-            server.stop()
-    print("passed")
-    return 0
+    return xsession.run_test(run, args, 1024, 640)
 
 
 if __name__ == "__main__":

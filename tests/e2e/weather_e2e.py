@@ -327,18 +327,7 @@ def main():
     parser.add_argument("--nginx", default=shutil.which("nginx") or "/usr/sbin/nginx")
     args = parser.parse_args()
     os.makedirs(args.shots, exist_ok=True)
-    xsession.stop_on_signals()
-    server = xsession.use_display(1024, 960)
-    try:
-        run(args)
-    except Failure as e:
-        print("FAILED: %s" % e)
-        return 1
-    finally:
-        if server is not None:
-            server.stop()
-    print("passed")
-    return 0
+    return xsession.run_test(run, args, 1024, 960)
 
 
 if __name__ == "__main__":

@@ -267,6 +267,23 @@ def use_display(min_width, min_height):
     return server
 
 
+def run_test(run, args, min_width, min_height):
+    """The end-to-end tests' outer frame: a display of at least the given size, run(args),
+    "passed" or the failure printed. Returns the exit status."""
+    stop_on_signals()
+    server = use_display(min_width, min_height)
+    try:
+        run(args)
+    except Failure as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    finally:
+        if server is not None:
+            server.stop()
+    print("passed")
+    return 0
+
+
 def stop_process(proc, grace=5.0):
     """Ends a child: SIGTERM, then SIGKILL when it has not gone after `grace` seconds."""
     if proc is None or proc.poll() is not None:
