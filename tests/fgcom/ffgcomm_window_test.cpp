@@ -20,6 +20,7 @@
 #include "app/fmain.h"
 #include "fake_resolver.h"
 #include "fgcom/ffgcomm.h"
+#include "loopback_peer.h"
 #include "mplink/mpdata.h"
 #include "rtl/guard.h"
 #include "station_test_support.h"
@@ -28,66 +29,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
-
-// The voice client: a datagram socket of the test on 127.0.0.1, read without blocking.
-class Listener {
- public:
-  explicit Listener(uint16_t port = 0) {
-    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    sockaddr_in a = Loopback(port);
-    bound_ = fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~Listener() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Listener(const Listener&) = delete;
-  Listener& operator=(const Listener&) = delete;
-
-  bool Bound() const { return bound_; }
-  uint16_t Port() const {
-    sockaddr_in a{};
-    socklen_t n = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-    return ntohs(a.sin_port);
-  }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(Port()); }
-
-  std::optional<std::string> Poll() {
-    char buffer[2048];
-    socklen_t n = sizeof from_;
-    ssize_t got = recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from_), &n);
-    if (got < 0) return std::nullopt;
-    return std::string(buffer, static_cast<size_t>(got));
-  }
-  // Serves the main loop until a line arrives, for 3 s at most.
-  std::optional<std::string> Wait() {
-    std::optional<std::string> got;
-    RunMainLoopUntil([&] { return (got = Poll()).has_value(); }, 3000);
-    return got;
-  }
-  void Drain() {
-    while (Poll()) {
-    }
-  }
-  uint16_t FromPort() const { return ntohs(from_.sin_port); }
-  void SendTo(uint16_t port, const std::string& data) {
-    sockaddr_in to = Loopback(port);
-    ASSERT_EQ(sendto(fd_, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to),
-              static_cast<ssize_t>(data.size()));
-  }
-
- private:
-  int fd_ = -1;
-  bool bound_ = false;
-  sockaddr_in from_{};
-};
+// The voice client.
+using Listener = LoopbackPeer;
 
 // A local port nobody holds just now.
 uint16_t FreePort() { return Listener().Port(); }

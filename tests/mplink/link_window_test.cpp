@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/geodesy.h"
+#include "loopback_peer.h"
 #include "main_window_fixture.h"
 #include "wire_writer.h"
 
@@ -18,77 +19,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-sockaddr_in Loopback(uint16_t port) {
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  return a;
-}
-
-// A datagram socket of the test on 127.0.0.1, read without blocking.
-class Peer {
- public:
-  Peer() {
-    fd_ = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-    sockaddr_in a = Loopback(0);
-    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-      ADD_FAILURE() << "cannot bind a test socket";
-    }
-  }
-  ~Peer() { Close(); }
-  Peer(const Peer&) = delete;
-  Peer& operator=(const Peer&) = delete;
-
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
-  uint16_t Port() const {
-    sockaddr_in a{};
-    socklen_t n = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
-    return ntohs(a.sin_port);
-  }
-
-  // One waiting datagram, if any; its sender is remembered.
-  std::optional<Bytes> Poll() {
-    Bytes buffer(2048);
-    socklen_t n = sizeof from_;
-    ssize_t got =
-        recvfrom(fd_, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&from_), &n);
-    if (got < 0) return std::nullopt;
-    buffer.resize(static_cast<std::size_t>(got));
-    return buffer;
-  }
-
-  // Serves the main loop until a datagram arrives, at most `ms` milliseconds.
-  std::optional<Bytes> Wait(int ms = 3000) {
-    std::optional<Bytes> got;
-    RunMainLoopUntil([&] { return (got = Poll()).has_value(); }, ms);
-    return got;
-  }
-
-  // Every datagram already waiting.
-  std::vector<Bytes> Drain() {
-    std::vector<Bytes> all;
-    while (auto d = Poll()) all.push_back(*d);
-    return all;
-  }
-
-  void SendTo(const sockaddr_in& to, const Bytes& bytes) {
-    ASSERT_EQ(sendto(fd_, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                     sizeof to),
-              static_cast<ssize_t>(bytes.size()));
-  }
-  // Where the last datagram came from: the station's socket.
-  const sockaddr_in& From() const { return from_; }
-
- private:
-  int fd_ = -1;
-  sockaddr_in from_{};
-};
+using Peer = BasicLoopbackPeer<Bytes>;
 
 // The LKPR tower of the sample apt.dat.
 constexpr double kTowerLon = 14.265704, kTowerLat = 50.106422;
