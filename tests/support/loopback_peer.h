@@ -72,9 +72,9 @@ class BasicLoopbackPeer {
   }
 
   void SendTo(const sockaddr_in& to, const Buffer& data) {
-    ASSERT_EQ(sendto(fd_, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                     sizeof to),
-              static_cast<ssize_t>(data.size()));
+    ASSERT_EQ(
+        sendto(fd_, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to),
+        static_cast<ssize_t>(data.size()));
   }
   void SendTo(uint16_t port, const Buffer& data) { SendTo(Loopback(port), data); }
 
