@@ -11,24 +11,12 @@
 
 #include "platform/sourceid.h"
 #include "rtl/clock.h"
+#include "rtl/freewith.h"
 #include "rtl/guard.h"
 
 namespace {
 
-struct CurlMultiFree {
-  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
-};
-struct CurlEasyFree {
-  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct CurlListFree {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-struct CurlUrlFree {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-using CurlList = std::unique_ptr<curl_slist, CurlListFree>;
+using CurlList = std::unique_ptr<curl_slist, FreeWith<curl_slist_free_all>>;
 
 bool GlobalInit() {
   static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -109,8 +97,8 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
     char errorText[CURL_ERROR_SIZE] = {};
     CurlList headers;
     CurlList connectTo;
-    std::unique_ptr<CURLU, CurlUrlFree> url;
-    std::unique_ptr<CURL, CurlEasyFree> easy;
+    std::unique_ptr<CURLU, FreeWith<curl_url_cleanup>> url;
+    std::unique_ptr<CURL, FreeWith<curl_easy_cleanup>> easy;
   };
 
   static int SocketChanged(CURL*, curl_socket_t fd, int what, void* engine, void*) noexcept;
@@ -133,7 +121,7 @@ class HttpEngine : public std::enable_shared_from_this<HttpEngine> {
   void Raise(Event& event);
 
   TLHTTPClientComponent* owner_;  // null once the component has ended
-  std::unique_ptr<CURLM, CurlMultiFree> multi_;
+  std::unique_ptr<CURLM, FreeWith<curl_multi_cleanup>> multi_;
   std::unique_ptr<Fetch> fetch_;
   unsigned lastFetch_ = 0;
   std::deque<Event> events_;

@@ -16,6 +16,7 @@
 #include "rtl/clock.h"
 #include "rtl/conv.h"
 #include "rtl/errors.h"
+#include "rtl/freewith.h"
 #include "rtl/guard.h"
 
 namespace {
@@ -44,15 +45,7 @@ int OpenDatagramSocket() { return socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | S
 
 bool WouldBlock(int err) { return err == EAGAIN || err == EWOULDBLOCK; }
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-struct ErrorFree {
-  void operator()(GError* error) const { g_error_free(error); }
-};
-struct AddressesFree {
-  void operator()(GList* list) const { g_resolver_free_addresses(list); }
-};
+using ObjectUnref = FreeWith<g_object_unref>;
 
 }  // namespace
 
@@ -66,9 +59,9 @@ struct UdpLookup {
   static void Answered(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<UdpLookup> self(static_cast<UdpLookup*>(data));
     GError* rawError = nullptr;
-    std::unique_ptr<GList, AddressesFree> found(
+    std::unique_ptr<GList, FreeWith<g_resolver_free_addresses>> found(
         g_resolver_lookup_by_name_with_flags_finish(G_RESOLVER(source), result, &rawError));
-    std::unique_ptr<GError, ErrorFree> error(rawError);
+    std::unique_ptr<GError, FreeWith<g_error_free>> error(rawError);
     TLUDPComponent* owner = self->owner;
     if (owner == nullptr) return;
     sockaddr_in address{};

@@ -25,7 +25,6 @@ class TLSocket {
 
  private:
   friend class TLUDPComponent;
-  struct UdpLookup;
   friend struct UdpWatch;
   int fd_ = -1;
   TLUDPComponent* owner_ = nullptr;  // null once the socket is closed

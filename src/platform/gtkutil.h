@@ -7,16 +7,9 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "rtl/freewith.h"
 
-// unique_ptr owners of the toolkit's plain (not reference-counted) objects, each freed with
-// its library's own function.
-template <auto Free>
-struct FreeWith {
-  template <class T>
-  void operator()(T* p) const {
-    Free(p);
-  }
-};
+// unique_ptr owners of the toolkit's plain (not reference-counted) objects.
 using UniqueCairo = std::unique_ptr<cairo_t, FreeWith<cairo_destroy>>;
 using UniqueFontDescription =
     std::unique_ptr<PangoFontDescription, FreeWith<pango_font_description_free>>;
