@@ -461,6 +461,22 @@ void TButton::Click() {
 
 // ---- TMemo ----
 
+namespace {
+
+// The memo's lines: the pieces of the text between line feeds, none for an empty text.
+std::vector<std::string> SplitAtLineFeeds(const std::string& text) {
+  std::vector<std::string> lines;
+  if (text.empty()) return lines;
+  for (size_t from = 0;;) {
+    const size_t nl = text.find('\n', from);
+    lines.push_back(text.substr(from, nl == std::string::npos ? nl : nl - from));
+    if (nl == std::string::npos) return lines;
+    from = nl + 1;
+  }
+}
+
+}  // namespace
+
 struct MemoSignals {
   static void Changed(GtkTextBuffer* buffer, gpointer data) {
     auto* self = static_cast<TMemo*>(data);
@@ -468,19 +484,8 @@ struct MemoSignals {
     GuardedCall([self, buffer] {
       GtkTextIter start, end;
       gtk_text_buffer_get_bounds(buffer, &start, &end);
-      std::string all = UniqueText(gtk_text_buffer_get_text(buffer, &start, &end, FALSE)).get();
-      self->lines_.clear();
-      if (all.empty()) return;
-      size_t from = 0;
-      for (;;) {
-        size_t nl = all.find('\n', from);
-        if (nl == std::string::npos) {
-          self->lines_.push_back(all.substr(from));
-          break;
-        }
-        self->lines_.push_back(all.substr(from, nl - from));
-        from = nl + 1;
-      }
+      self->lines_ =
+          SplitAtLineFeeds(UniqueText(gtk_text_buffer_get_text(buffer, &start, &end, FALSE)).get());
     });
   }
   static gboolean KeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
@@ -593,17 +598,10 @@ std::string TMemo::Text() const {
 }
 
 void TMemo::SetText(const std::string& text) {
-  lines_.clear();
-  if (!text.empty()) {
-    size_t from = 0;
-    for (;;) {
-      const size_t nl = text.find('\n', from);
-      std::string line = text.substr(from, nl == std::string::npos ? nl : nl - from);
-      if (nl != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
-      lines_.push_back(line);
-      if (nl == std::string::npos) break;
-      from = nl + 1;
-    }
+  lines_ = SplitAtLineFeeds(text);
+  // A CR before a LF goes with it; the last line keeps what it ends with.
+  for (size_t i = 0; i + 1 < lines_.size(); ++i) {
+    if (!lines_[i].empty() && lines_[i].back() == '\r') lines_[i].pop_back();
   }
   Sync();
 }

@@ -688,17 +688,10 @@ void TCanvas::TextOut(int64_t x, int64_t y, const std::string& text) {
   owner_->Changed();
 }
 
-int TCanvas::TextWidth(const std::string& text) {
-  int w, h;
-  pango_layout_get_pixel_size(cache_->Layout(Font, text), &w, &h);
-  return w;
-}
+// The size of the box TextOut fills behind the text.
+int TCanvas::TextWidth(const std::string& text) { return cache_->Shaped(Font, text).width; }
 
-int TCanvas::TextHeight(const std::string& text) {
-  int w, h;
-  pango_layout_get_pixel_size(cache_->Layout(Font, text), &w, &h);
-  return h;
-}
+int TCanvas::TextHeight(const std::string& text) { return cache_->Shaped(Font, text).height; }
 
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
   auto* surface = owner_->Surface();
