@@ -4,6 +4,11 @@ TFairportsel* Fairportsel = nullptr;
 
 namespace {
 
+void PlaceLabel(TLabel& label, int left, int top, int width, const char* caption) {
+  label.SetBounds(left, top, width, 17);
+  label.SetCaption(caption);
+}
+
 void PlaceEdit(TEdit& edit, int left, int top, int width, int tabOrder, const char* text) {
   edit.SetBounds(left, top, width, 23);
   edit.SetTabOrder(tabOrder);
@@ -49,53 +54,39 @@ TFairportsel::TFairportsel()
 
   // The defaults are set before the change handlers are wired, so the first showing offers
   // the callsign "TESTY" beside "LKPR".
-  Label1.SetBounds(24, 12, 176, 17);
-  Label1.SetCaption("Airport ICAO code:");
+  PlaceLabel(Label1, 24, 12, 176, "Airport ICAO code:");
   PlaceEdit(Eicao, 208, 8, 80, 0, "LKPR");
   Eicao.SetCharCase(ecUppercase);
-  Label2.SetBounds(24, 44, 176, 17);
-  Label2.SetCaption("Callsign:");
+  PlaceLabel(Label2, 24, 44, 176, "Callsign:");
   PlaceEdit(Ecallsign, 208, 40, 80, 1, "TESTY");
-  Label3.SetBounds(24, 71, 176, 17);
-  Label3.SetCaption("MPChat nickname:");
+  PlaceLabel(Label3, 24, 71, 176, "MPChat nickname:");
   PlaceEdit(Ecallsignchat, 208, 64, 80, 15, "TESTY");
   Bevel1.SetBounds(16, 88, 287, 5);
 
-  Label4.SetBounds(24, 101, 52, 17);
-  Label4.SetCaption("Server:");
+  PlaceLabel(Label4, 24, 101, 52, "Server:");
   PlaceEdit(Eserver, 80, 97, 208, 3, "mpserver01.flightgear.org");
-  Label5.SetBounds(24, 128, 52, 17);
-  Label5.SetCaption("Port:");
+  PlaceLabel(Label5, 24, 128, 52, "Port:");
   PlaceEdit(Eport, 80, 124, 64, 4, "5000");
-  Label6.SetBounds(149, 128, 72, 17);
-  Label6.SetCaption("Repeat (ms):");
+  PlaceLabel(Label6, 149, 128, 72, "Repeat (ms):");
   PlaceEdit(Eportrepeat, 224, 124, 64, 9, "500");
   Bevel2.SetBounds(16, 152, 287, 5);
 
-  Label7.SetBounds(24, 176, 148, 17);
-  Label7.SetCaption("FGCom server port:");
-  Label8.SetBounds(176, 176, 30, 17);
-  Label8.SetCaption("from");
+  PlaceLabel(Label7, 24, 176, 148, "FGCom server port:");
+  PlaceLabel(Label8, 176, 176, 30, "from");
   PlaceEdit(Efgcomportout, 208, 168, 80, 6, "16660");
-  Label9.SetBounds(136, 200, 14, 17);
-  Label9.SetCaption("to");
+  PlaceLabel(Label9, 136, 200, 14, "to");
   PlaceEdit(Efgcomport, 152, 196, 136, 5, "localhost:16661");
   Bevel3.SetBounds(16, 224, 287, 5);
 
-  Label10.SetBounds(24, 236, 200, 17);
-  Label10.SetCaption("Weather info:");
-  Label11.SetBounds(24, 260, 52, 17);
-  Label11.SetCaption("Url:");
+  PlaceLabel(Label10, 24, 236, 200, "Weather info:");
+  PlaceLabel(Label11, 24, 260, 52, "Url:");
   PlaceEdit(EmetarUrl, 80, 256, 208, 11,
             "tgftp.nws.noaa.gov/pub/data/observations/metar/stations/");
-  Label12.SetBounds(24, 289, 52, 17);
-  Label12.SetCaption("Port:");
+  PlaceLabel(Label12, 24, 289, 52, "Port:");
   PlaceEdit(EmetarPort, 80, 283, 62, 12, "80");
-  Label13.SetBounds(149, 288, 88, 17);
-  Label13.SetCaption("Repeat (min):");
+  PlaceLabel(Label13, 149, 288, 88, "Repeat (min):");
   PlaceEdit(EmetarRepeat, 240, 283, 48, 13, "2");
-  Label14.SetBounds(24, 312, 130, 17);
-  Label14.SetCaption("Metar from airpot:");
+  PlaceLabel(Label14, 24, 312, 130, "Metar from airpot:");
   PlaceEdit(EmetarAirport, 157, 307, 80, 14, "LKPR");
 
   Button1.SetBounds(213, 360, 75, 25);

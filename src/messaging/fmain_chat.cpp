@@ -16,6 +16,12 @@ constexpr TColor kChatHoldColor = 0xC2C2FF;
 // A longer text does not fit a packet once a blank may have to be appended to it.
 constexpr std::string::size_type kChatSendableLength = 126;
 
+// The edit's normal colour, by way of white as the send gate has always gone back to it.
+void ShowChatEditNormal(TEdit& edit) {
+  edit.SetColor(clWhite);
+  edit.SetColor(clWindow);
+}
+
 // Leaves the list without a selected line, as the list itself does it: line 0 is selected and
 // at once deselected.
 void ClearChatSelection(TCheckListBox& list) {
@@ -200,8 +206,7 @@ void TFmain1::EchatmsgChange(TObject* /*Sender*/) {
     Echatmsg.SetColor(kChatTooLongColor);
   } else if (Echatmsg.Color() == kChatTooLongColor) {
     // Short enough again, also while a hold runs.
-    Echatmsg.SetColor(0xFFFFFF);
-    Echatmsg.SetColor(clWindow);
+    ShowChatEditNormal(Echatmsg);
   }
 }
 
@@ -222,8 +227,7 @@ void TFmain1::BchatsendClick(TObject* /*Sender*/) {
 }
 
 void TFmain1::TchatrozestupTimer(TObject* /*Sender*/) {
-  Echatmsg.SetColor(0xFFFFFF);
-  Echatmsg.SetColor(clWindow);
+  ShowChatEditNormal(Echatmsg);
   if (Echatmsg.Text().size() > kChatSendableLength) Echatmsg.SetColor(kChatTooLongColor);
   Tchatrozestup.SetEnabled(false);
   StationData.OutgoingChat.clear();

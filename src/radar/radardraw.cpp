@@ -150,10 +150,8 @@ void DrawRadarBackground(TBitmap& bitmap, int width, int height, const view& v,
   }
 
   if (layers.Fixes) {
-    c.Pen.Color = rc::kFix;
     c.Pen.Width = 1;
     c.Font.Size = 7;
-    c.Font.Color = rc::kFixText;
     c.Brush.Style = bsClear;
     for (int32_t i = 0; i < InUse(st.Fixes, st.FixCount); ++i) {
       Rdata_ostatniletiste& f = StationData.Fixes[i];
