@@ -173,9 +173,8 @@ void DecodeMetar(std::string_view text) {
     }
   }
   MetarWindText = "wind " + MetarWindDir + " at " + MetarWindSpeed;
-  MetarFullText = "wind " + MetarWindDir + " at " + MetarWindSpeed + " visibility " +
-                  MetarVisibility + " temperature " + MetarTemperature + " dewpoint " +
-                  MetarDewpoint + " altimeter " + MetarAltimeter;
+  MetarFullText = MetarWindText + " visibility " + MetarVisibility + " temperature " +
+                  MetarTemperature + " dewpoint " + MetarDewpoint + " altimeter " + MetarAltimeter;
 }
 
 void MetardecoderInitialization() {}
