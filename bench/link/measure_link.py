@@ -119,20 +119,6 @@ def select_first_pilot(station, main, timeout):
     station.click(main, *xsession.FIRST_PILOT_LINE)
 
 
-def read_counter(station, main, want, timeout):
-    """Waits until the pilot counter shows `want`; returns what it showed last."""
-    seen = [None]
-
-    def probe():
-        seen[0] = station.edit_text(main, *xsession.PILOT_COUNTER)
-        return seen[0] == want
-    try:
-        xsession.wait_until("the pilot counter to read %s" % want, probe, timeout, step=0.3)
-    except Failure:
-        pass
-    return seen[0]
-
-
 def session(args, relay_args, body):
     relay = xsession.Relaygen(args.relaygen, *relay_args)
     station = xsession.Station(args.radar, args.sample)
@@ -158,7 +144,8 @@ def session(args, relay_args, body):
 
 
 def load_run(station, main, relay, station_port):
-    listed = read_counter(station, main, str(AIRCRAFT), timeout=10)
+    listed = xsession.wait_pilot_count(station, main, AIRCRAFT, timeout=10, step=0.3,
+                                       fail=False)
     # Reading the counter clicked it, which empties the list: the next tick lists all the
     # pilots anew. Meanwhile, how long the main loop is away at most.
     stall = 0.0
@@ -209,7 +196,8 @@ def flood_run(station, main, relay, station_port):
     wall = time.monotonic() - started
     drops = udp_drops(station_port)
     station.screenshot(os.path.join(args_global.out, "measure_link_flood.png"))
-    listed = read_counter(station, main, str(AIRCRAFT), timeout=3)
+    listed = xsession.wait_pilot_count(station, main, AIRCRAFT, timeout=3, step=0.3,
+                                       fail=False)
     return {"listed": listed, "cpu": cpu / wall, "ticks": ticks.intervals_ms(),
             "latencies": latencies, "unanswered": unanswered, "rss": rss, "drops": drops}
 

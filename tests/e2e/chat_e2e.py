@@ -25,7 +25,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
-from xsession import Failure  # noqa: E402
+from xsession import CHAT_EDIT, check  # noqa: E402
 
 INTERVAL_MS = 500  # the start dialog's default "Repeat (ms)"
 HOLD_S = 4.0
@@ -33,8 +33,7 @@ HOLD_S = 4.0
 # Client-area places on the main window (its form's layout).
 CHAT_LIST = (0, 28 + 370 + 8, 828, 110)  # CLBchat, below the splitter's divider
 CHAT_LINE_X = 120                         # over a line's text, right of its box
-CHAT_EDIT = (60 + 290, 529 + 11)          # Echatmsg, 60, 529, 580 x 23
-CHAT_EDIT_PIXEL = (60 + 6, 529 + 5)       # inside its frame, left of any text
+CHAT_EDIT_PIXEL = (60 + 6, 529 + 5)       # inside the chat edit's frame, left of any text
 SEND_BUTTON = (644 + 20, 528 + 12)        # Bchatsend ">>>"
 ARCHIVE_BUTTON = (832 + 33, 432 + 12)     # Barchiv
 ARCHIVE_AT = (0, 640)                     # where the archive window is put, below the main one
@@ -44,12 +43,6 @@ COLOURS = {"normal": (0xFF, 0xFF, 0xFF), "hold": (0xC2, 0xC2, 0xFF),
            "too long": (0x80, 0xD2, 0xFF)}
 
 LINE = re.compile(r"^(RG\d{3}|TESTY): ")
-WARNING = re.compile(r"(Gtk|Gdk|GLib|GLib-GObject|Pango)-(WARNING|CRITICAL)|CRITICAL \*\*")
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def archive_text(station, archive):
@@ -222,7 +215,7 @@ def run(args):
         print("screenshots in %s" % args.shots)
 
         log = station.log()
-        check(not WARNING.search(log), "the station logged toolkit warnings:\n" + log)
+        check(not xsession.TOOLKIT_WARNING.search(log), "the station logged toolkit warnings:\n" + log)
 
         station.focus(main)
         station.open_menu()

@@ -28,10 +28,9 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
-from xsession import Failure  # noqa: E402
+from xsession import CHAT_EDIT, Failure, check  # noqa: E402
 
 # Controls, client-area positions (left, top, width, height).
-CHAT_EDIT = (60, 529, 580, 23)
 NAV_BOX = (538, 4, 48, 22)
 COM_BUTTON = (780, 528, 48, 25)
 RELOAD_BUTTON = (866, 460, 32, 25)   # "Rf": the abbreviation file again
@@ -43,11 +42,6 @@ RESTING_POINT = (300, 545)           # over the main window's bottom edge, on no
 
 # The LKPR tower of the sample apt.dat, where the station stands at 150 ft.
 LINE = "COM1_FRQ=910.000,COM1_SRV=1,PTT=%d,LAT=050.11,LON=014.27,ALT=150.00\n"
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def centre(box):
@@ -142,10 +136,7 @@ def run(args):
     try:
         station = xsession.Station(args.radar, args.sample)
         shutil.copy(os.path.join(args.sample, "atcshortcuts.txt"), station.workdir)
-        dialog = station.window("Select airport")
-        time.sleep(0.5)
-        xsession.xdotool("mousemove", "--window", dialog, 40, 330)
-        station.focus(dialog)
+        dialog = station.start_dialog()
         # A triple click selects a field's text; what is typed then replaces it.
         for box, text in ((FGCOM_TARGET, "127.0.0.1:%d" % voice.port),
                           (FGCOM_LOCAL, str(local))):
@@ -153,7 +144,7 @@ def run(args):
             station.type(text)
             shown = station.edit_text(dialog, *centre(box))
             check(shown == text, "the start dialog's field shows %r, not %r" % (shown, text))
-        station.click(dialog, 213 + 37, 360 + 12)  # OK
+        station.click(dialog, *xsession.START_OK)
         station.gone("Select airport")
         main = station.find_main()
         station.focus(main)
@@ -188,18 +179,18 @@ def check_backquote(station, main):
     station.click(main, 832 + 60, 56 + 200)
     station.keys("grave")
     station.type("abc")
-    text = station.edit_text(main, *centre(CHAT_EDIT))
+    text = station.edit_text(main, *CHAT_EDIT)
     check(text == "abc", "after the backquote key and abc the chat edit shows %r" % text)
     print("backquote: the chat edit took the typing: %r" % text)
     # With Shift: emptied first, the caret at the end.
     station.click(main, 832 + 60, 56 + 200)
     station.keys("shift+grave")
     station.type("xy")
-    text = station.edit_text(main, *centre(CHAT_EDIT))
+    text = station.edit_text(main, *CHAT_EDIT)
     check(text == "xy", "after Shift and the backquote key and xy the chat edit shows %r" % text)
     station.keys("grave")  # the triple click selected it all; the key leaves nothing selected
     station.type("z")
-    text = station.edit_text(main, *centre(CHAT_EDIT))
+    text = station.edit_text(main, *CHAT_EDIT)
     check(text == "xyz", "the backquote key left the caret elsewhere than the end: %r" % text)
     print("shift+backquote: emptied, then %r" % text)
 
@@ -263,7 +254,7 @@ def check_push_to_talk(station, main, voice):
     finally:
         xsession.xdotool("keyup", "KP_Add")
     voice.wait_for("a line with PTT=0 once numpad plus is up", LINE % 0, timeout=15)
-    text = station.edit_text(main, *centre(CHAT_EDIT))
+    text = station.edit_text(main, *CHAT_EDIT)
     check(text == "go", "numpad plus typed into the chat edit: %r" % text)
     print("numpad plus: push-to-talk on and off, nothing typed")
 
@@ -287,7 +278,7 @@ def check_tab_and_enter(station, main):
     station.type("OK-ABC sq")
     station.keys("Tab")
     station.type("7700")
-    text = station.edit_text(main, *centre(CHAT_EDIT))
+    text = station.edit_text(main, *CHAT_EDIT)
     check(text == "OK-ABC squawk ~7700", "after sq, Tab and 7700 the chat edit shows %r" % text)
     print("Tab: expanded, the typing went on in the chat edit: %r" % text)
     rest_pointer(station, main)

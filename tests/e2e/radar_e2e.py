@@ -23,24 +23,15 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
-from xsession import Failure  # noqa: E402
+from xsession import ORANGE, RED, TOWER_LAT, TOWER_LON, Failure, check  # noqa: E402
 
-# The LKPR tower of the sample apt.dat: the station's reference point.
-TOWER_LON, TOWER_LAT = 14.265704, 50.106422
 SCALE = 0.2  # view 1, nautical miles per pixel
 PILOTS = 6
 RADAR_TOP = 28  # the splitter's top in the main window's client area
 RADAR_MAX = (828, 497)  # the splitter's size: the image is no larger
 
-# Screen bytes (blue, green, red) of the colours looked for.
-ORANGE = bytes((0x00, 0x93, 0xFF))
-RED = bytes((0x00, 0x00, 0xFF))
+# Screen bytes (blue, green, red) of the station cross.
 GREY = bytes((0x80, 0x80, 0x80))
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def nm_per_degree(lat):
@@ -108,11 +99,7 @@ def run(args):
         station = xsession.Station(args.radar, args.sample)
         main = xsession.start_on_line(station, relay.port)
 
-        def counter_reads(want):
-            text = station.edit_text(main, *xsession.PILOT_COUNTER)
-            return text if text == str(want) else None
-        xsession.wait_until("the pilot counter to read %d" % PILOTS,
-                            lambda: counter_reads(PILOTS), timeout=10, step=0.5)
+        xsession.wait_pilot_count(station, main, PILOTS, timeout=10)
         # Reading the counter clicked it, which empties the list until the next tick; the
         # frame after that shows everyone as listed.
         xsession.wait_until("%d lines in the pilots list" % PILOTS,

@@ -26,23 +26,13 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
-from xsession import Failure  # noqa: E402
+from xsession import ORANGE, RED, TOWER_LAT, TOWER_LON, check  # noqa: E402
 
-# The LKPR tower of the sample apt.dat, where the station stands at 150 ft.
-TOWER_LON, TOWER_LAT = 14.265704, 50.106422
 INTERVAL_MS = 500  # the start dialog's default "Repeat (ms)"
 SENDING = 8  # seconds the two pilots fly
 
 # The radar image: the upper pane of the splitter, client-area position and size.
 RADAR = (0, 28, 828, 370)
-# Screen pixels are blue, green, red: the symbol colours $0093FF (orange) and $0000FF (red).
-ORANGE = bytes([0x00, 0x93, 0xFF])
-RED = bytes([0x00, 0x00, 0xFF])
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def run(args):
@@ -62,11 +52,7 @@ def run(args):
 
         # The two pilots: the counter reads 2, and the list shows two lines. Reading the
         # counter clicks it, which empties the list until the next tick lists them again.
-        def counter_reads_two():
-            text = station.edit_text(main, *xsession.PILOT_COUNTER)
-            return text if text == "2" else None
-        xsession.wait_until("the pilot counter to read 2", counter_reads_two, timeout=8,
-                            step=0.5)
+        xsession.wait_pilot_count(station, main, 2, timeout=8)
         xsession.wait_until("two lines in the pilots list",
                             lambda: xsession.pilot_lines(station) == 2, timeout=4)
 
@@ -81,11 +67,7 @@ def run(args):
 
         # The generator falls silent: 20 s after its last datagram the pilots time out.
         stopped_at = first_at + SENDING
-        def counter_reads_zero():
-            text = station.edit_text(main, *xsession.PILOT_COUNTER)
-            return text if text == "0" else None
-        xsession.wait_until("the pilot counter to read 0", counter_reads_zero,
-                            timeout=SENDING + 30, step=0.5)
+        xsession.wait_pilot_count(station, main, 0, timeout=SENDING + 30)
         silent = time.monotonic() - stopped_at
         print("pilots timed out %.1f s after the generator stopped" % silent)
         check(19.0 <= silent <= 23.5, "pilots timed out %.1f s after the generator stopped"
@@ -99,7 +81,7 @@ def run(args):
         dialog = station.window("Select airport")
         server = station.edit_text(dialog, 80 + 104, 97 + 11)
         check(server == "127.0.0.1", "the start dialog offers the relay %r again" % server)
-        station.click(dialog, 213 + 37, 360 + 12)
+        station.click(dialog, *xsession.START_OK)
         station.gone("Select airport")
         main = station.find_main()
 

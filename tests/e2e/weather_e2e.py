@@ -28,7 +28,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
-from xsession import Failure  # noqa: E402
+from xsession import CHAT_EDIT, Failure, check  # noqa: E402
 
 STATIONS = "pub/data/observations/metar/stations/"
 FIRST = "2010/05/14 12:00\nLKPR 141200Z 24010KT 200V280 9999 FEW030 18/M02 Q1015\n"
@@ -40,8 +40,6 @@ FIRST_DECODED = ("wind 240 varying 200 to 280 at 10KT visibility more than 10km 
 METAR_URL = (80 + 104, 256 + 11)      # start dialog: EmetarUrl, 80, 256, 208 x 23
 METAR_PORT = (80 + 31, 283 + 11)      # EmetarPort, 80, 283, 62 x 23
 METAR_REPEAT = (240 + 24, 283 + 11)   # EmetarRepeat, 240, 283, 48 x 23
-START_OK = (213 + 37, 360 + 12)       # Button1
-CHAT_EDIT = (60 + 290, 529 + 11)      # main window: Echatmsg
 ARCHIVE_BUTTON = (832 + 33, 432 + 12)  # Barchiv
 ARCHIVE_AT = (0, 640)
 GENERATE_METAR = (8 + 64, 112 + 12)   # composer: BatisGenerate
@@ -63,13 +61,6 @@ METAR_GET_NOW = ("Metar", 2)
 METAR_SHOW_WEATHER = ("Metar", 5)
 METAR_INSERT_ATIS = ("Metar", 6)
 MESSAGES_COMPOSE = ("Messages", 11)
-
-WARNING = re.compile(r"(Gtk|Gdk|GLib|GLib-GObject|Pango)-(WARNING|CRITICAL)|CRITICAL \*\*")
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
 
 
 def free_port():
@@ -211,10 +202,7 @@ def run(args):
         station = xsession.Station(args.radar, args.sample)
 
         # The start dialog: the METAR server is our nginx, refreshed every minute.
-        dialog = station.window("Select airport")
-        time.sleep(0.5)
-        xsession.xdotool("mousemove", "--window", dialog, 40, 330)
-        station.focus(dialog)
+        dialog = station.start_dialog()
         server_text = "127.0.0.1/" + STATIONS
         set_field(station, dialog, METAR_URL, server_text)
         set_field(station, dialog, METAR_PORT, str(nginx.port))
@@ -224,7 +212,7 @@ def run(args):
         print("start dialog: METAR server %r, port %r, every %r min" % fields)
         check(fields == (server_text, str(nginx.port), "1"),
               "the start dialog holds %r" % (fields,))
-        station.click(dialog, *START_OK)
+        station.click(dialog, *xsession.START_OK)
         station.gone("Select airport")
         started = time.monotonic()
         main = station.find_main()
@@ -302,7 +290,7 @@ def run(args):
         print("announced again after %.0f s: %r" % (time.monotonic() - started, found[0]))
 
         log = station.log()
-        check(not WARNING.search(log), "the station logged toolkit warnings:\n" + log)
+        check(not xsession.TOOLKIT_WARNING.search(log), "the station logged toolkit warnings:\n" + log)
         print("screenshots in %s" % args.shots)
     except Exception:
         if station is not None:

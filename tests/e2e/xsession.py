@@ -9,6 +9,7 @@ the station's own main loop has to answer, and pixels are read from the screen.
 import ctypes
 import ctypes.util
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -47,6 +48,12 @@ def wait_until(what, probe, timeout, step=0.05):
         if time.monotonic() >= deadline:
             raise Failure("timed out after %.1f s waiting for %s" % (timeout, what))
         time.sleep(step)
+
+
+def check(condition, message):
+    """A Failure with the message unless the condition holds."""
+    if not condition:
+        raise Failure(message)
 
 
 def xdotool(*args, timeout=10):
@@ -402,6 +409,17 @@ class Station:
             return ids[0] if ids else None
         return wait_until('the window "%s"' % name, probe, timeout)
 
+    def start_dialog(self):
+        """The start dialog once it is up, holding the keyboard's focus."""
+        dialog = self.window("Select airport")
+        # Without a window manager the keyboard follows the pointer unless a window holds the
+        # focus: keep the pointer over the dialog, on a label, and give the dialog the focus
+        # once the program has settled after showing it.
+        time.sleep(0.5)
+        xdotool("mousemove", "--window", dialog, 40, 330)
+        self.focus(dialog)
+        return dialog
+
     def gone(self, window_name, timeout=10):
         def probe():
             return not xdotool("search", "--all", "--onlyvisible", "--pid", self.proc.pid,
@@ -511,13 +529,7 @@ def start_on_line(station, relay_port, log=print, before_online=None):
     """The start dialog with the relay 127.0.0.1:relay_port, OK, and "On-line" ticked.
 
     before_online(main window) runs between the start-up and the tick."""
-    dialog = station.window("Select airport")
-    # Without a window manager the keyboard follows the pointer unless a window holds the
-    # focus: keep the pointer over the dialog, on a label, and give the dialog the focus
-    # once the program has settled after showing it.
-    time.sleep(0.5)
-    xdotool("mousemove", "--window", dialog, 40, 330)
-    station.focus(dialog)
+    dialog = station.start_dialog()
     # The focus starts in the ICAO field; the tab order then runs callsign, OK, server, port.
     station.keys("Tab", "Tab", "Tab")
     station.keys("ctrl+a")
@@ -531,8 +543,7 @@ def start_on_line(station, relay_port, log=print, before_online=None):
     log("start dialog: ICAO %r, server %r, port %r" % (icao, server, port))
     if (icao, server, port) != ("LKPR", "127.0.0.1", str(relay_port)):
         raise Failure("the start dialog holds %r" % ((icao, server, port),))
-    # OK, 213, 360, 75 x 25.
-    station.click(dialog, 213 + 37, 360 + 12)
+    station.click(dialog, *START_OK)
     station.gone("Select airport")
     main = station.find_main()
     if before_online is not None:
@@ -541,12 +552,44 @@ def start_on_line(station, relay_port, log=print, before_online=None):
     return main
 
 
-# Controls of the main window that sessions read, client-area positions.
+# The start dialog's OK button (213, 360, 75 x 25), client-area position.
+START_OK = (213 + 37, 360 + 12)
+
+# Controls of the main window that sessions use, client-area positions.
 ONLINE_BOX = (758 + 30, 3 + 11)         # CBonline, 758, 3, 70 x 22
 PILOT_COUNTER = (884 + 36, 29 + 11)     # EpocetPilotu, 884, 29, 72 x 23
 PILOTS_LIST = (832, 56, 124, 232)       # CLBpilots
 FIRST_PILOT_LINE = (832 + 70, 56 + 10)  # the text of its first line
 DETAILS = (864, 292, 92, 64)            # LletadloLon .. LletadloAlt, 864, 292 onwards
+CHAT_EDIT = (60 + 290, 529 + 11)        # Echatmsg, 60, 529, 580 x 23
+
+# The LKPR tower of the sample apt.dat: the station's reference point, where it stands at
+# 150 ft.
+TOWER_LON, TOWER_LAT = 14.265704, 50.106422
+
+# Screen pixels are blue, green, red: the aircraft symbols' colours $0093FF (orange) and,
+# for the selected pilot, $0000FF (red).
+ORANGE = bytes([0x00, 0x93, 0xFF])
+RED = bytes([0x00, 0x00, 0xFF])
+
+# What the toolkit logs when the program misuses it.
+TOOLKIT_WARNING = re.compile(r"(Gtk|Gdk|GLib|GLib-GObject|Pango)-(WARNING|CRITICAL)|CRITICAL \*\*")
+
+
+def wait_pilot_count(station, main, n, timeout, step=0.5, fail=True):
+    """Waits until the pilot counter reads n; returns what it read last. With fail=False the
+    time running out is no Failure: the caller judges what the counter showed."""
+    seen = [None]
+
+    def probe():
+        seen[0] = station.edit_text(main, *PILOT_COUNTER)
+        return seen[0] == str(n)
+    try:
+        wait_until("the pilot counter to read %s" % n, probe, timeout, step=step)
+    except Failure:
+        if fail:
+            raise
+    return seen[0]
 
 
 def pilot_lines(station):
