@@ -16,20 +16,16 @@
 
 namespace {
 
-class Keys : public StationTest {
+class Keys : public StationWindowTest {
  protected:
   TFmain1& m = *Fmain1;
   TFfgcom& fgcom = *Ffgcom;
-  ModalScript modal;
 
   void SetUp() override {
     m.Show();
     ASSERT_TRUE(RunMainLoopUntil([&] { return m.Active(); }, 3000));
     m.Echatmsg.SetFocus();
     ASSERT_TRUE(RunMainLoopUntil([&] { return m.Echatmsg.Focused(); }, 3000));
-  }
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
   // Every case of the push-to-talk table starts with the FGCom link off and nobody talking.
   void ResetFgcom() {

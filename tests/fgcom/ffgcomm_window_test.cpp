@@ -38,11 +38,10 @@ uint16_t FreePort() { return Listener().Port(); }
 const char* const kLkprLine =
     "COM1_FRQ=910.000,COM1_SRV=1,PTT=0,LAT=050.10,LON=014.26,ALT=150.00\n";
 
-class Fgcom : public StationTest {
+class Fgcom : public StationWindowTest {
  protected:
   TFfgcom& d = *Ffgcom;
   TFairportsel& start = *Fairportsel;
-  ModalScript modal;
   Listener client;
 
   void SetUp() override {
@@ -53,9 +52,6 @@ class Fgcom : public StationTest {
     StationData.Elevation = 150;
     start.Efgcomportout.SetText(std::to_string(FreePort()));
     start.Efgcomport.SetText(client.Address());
-  }
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
 
   // The start dialog's two fields as the program makes them, in place of the test's ports.

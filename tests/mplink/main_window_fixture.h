@@ -15,20 +15,14 @@
 #include "rtl/conv.h"
 #include "station_test_support.h"
 
-class MainWindowTest : public StationTest {
+class MainWindowTest : public StationWindowTest {
  protected:
   TFmain1& w = *Fmain1;
-  // Answers every box of the test; one that no test expects is recorded and closed.
-  ModalScript modal;
 
   void SetUp() override {
     // The tests run the housekeeping tick themselves, at the clock they set.
     w.TseznamLetadel.SetEnabled(false);
     SetTestClock(12, 0, 0, 0);
-  }
-
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
 
   // Empties the traffic table in the middle of a test.

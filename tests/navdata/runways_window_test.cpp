@@ -14,16 +14,12 @@
 
 namespace {
 
-class RunwayDialog : public StationTest {
+class RunwayDialog : public StationWindowTest {
  protected:
   TFmain1& m = *Fmain1;
   TFrwys& d = *Frwys;
-  ModalScript modal;
 
   void SetUp() override { StartCase(); }
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
-  }
 
   // Flags given as four letters: arrival end 1, arrival end 2, departure end 1 and 2
   // ("A" / "a", "D" / "d" set, "-" clear).

@@ -12,16 +12,12 @@
 
 namespace {
 
-class RadarPicking : public StationTest {
+class RadarPicking : public StationWindowTest {
  protected:
   TFmain1& m = *Fmain1;
-  ModalScript modal;
 
   // Marked only by what a test does.
   void SetUp() override { RadarDirty = false; }
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
-  }
   // Every case of a table starts with no traffic, no navigation data, an empty pilots list
   // and chat edit, and the radar not marked.
   void StartCase() {

@@ -14,10 +14,9 @@
 
 namespace {
 
-class RadarFrame : public StationTest {
+class RadarFrame : public StationWindowTest {
  protected:
   TFmain1& m = *Fmain1;
-  ModalScript modal;
 
   void SetUp() override {
     StationData.RefLon = 14.26;
@@ -29,9 +28,6 @@ class RadarFrame : public StationTest {
     CurrentView = 1;
     ASSERT_GT(m.Iradar.Width(), 100);
     ASSERT_GT(m.Iradar.Height(), 100);
-  }
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
   // An aircraft `dx`, `dy` pixels from the reference point in the current view.
   static aircraft& AddAircraft(const std::string& callsign, double dx, double dy, double alt) {

@@ -11,10 +11,9 @@
 
 namespace {
 
-class ViewButtons : public StationTest {
+class ViewButtons : public StationWindowTest {
  protected:
   TFmain1& m = *Fmain1;
-  ModalScript modal;
 
   void SetUp() override {
     StartCase();
@@ -32,9 +31,6 @@ class ViewButtons : public StationTest {
   }
   bool BackgroundRedrawn() const {
     return RadarBackground->Width() == m.Iradar.Width() && m.Iradar.Width() > 1;
-  }
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
   // The presets as the start-up leaves them, preset 1 current, its layer boxes clear and the
   // radar not marked: every test, and every case of a table, starts here.

@@ -83,6 +83,17 @@ class ModalScript {
   std::function<void(const ModalRequest&)> previous_;
 };
 
+// A window test that answers modal windows from `modal`: whatever opened that no answer
+// expected fails the test at its end. A derived TearDown that does more calls this one.
+class StationWindowTest : public StationTest {
+ protected:
+  ModalScript modal;
+
+  void TearDown() override {
+    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
+  }
+};
+
 // A fresh temporary directory that becomes the working directory while the object lives,
 // holding the chosen files. The previous working directory comes back and the directory is
 // removed at the end.

@@ -14,10 +14,9 @@
 
 namespace {
 
-class ComposerTest : public StationTest {
+class ComposerTest : public StationWindowTest {
  protected:
   TFatis1& f = *Fatis1;
-  ModalScript modal;
 
   void SetUp() override {
     AtisLetter = 'K';
@@ -29,10 +28,6 @@ class ComposerTest : public StationTest {
     StationData.RunwayCount = 1;
     // The composer reads the box only: ticking it here opens no link.
     Ffgcom->CBfgcom.OnChange = nullptr;
-  }
-
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
   }
 
   // Shows the composer modally; `inside` works its controls, then it is closed with `result`.

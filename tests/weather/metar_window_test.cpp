@@ -25,14 +25,9 @@ const std::string kReport =
 const std::string kLaterReport =
     "2010/05/14 12:30\nLKPR 141230Z 25012KT 6000 -RA BKN020 16/M01 Q1012\n";
 
-class MetarWindowTest : public StationTest {
+class MetarWindowTest : public StationWindowTest {
  protected:
   TFmain1& w = *Fmain1;
-  ModalScript modal;
-
-  void TearDown() override {
-    for (const std::string& u : modal.Unexpected()) ADD_FAILURE() << "unexpected " << u;
-  }
 
   // A response body as the client hands it over: piece by piece, then complete. Through the
   // guard, as the client's events come.
