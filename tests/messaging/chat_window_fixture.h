@@ -59,13 +59,6 @@ class ChatWindowTest : public MainWindowTest {
     ParsePacket(d.bytes.data(), static_cast<int32_t>(d.bytes.size()), msgId);
   }
 
-  static aircraft* Pilot(const std::string& callsign) {
-    for (int32_t i = 0; i < AircraftCount; ++i) {
-      if (AircraftTable[i].Callsign == callsign) return &AircraftTable[i];
-    }
-    return nullptr;
-  }
-
   // The chat list as text: its lines joined by " | ", a marked line led by "*".
   std::string ChatLines() const {
     std::string s;

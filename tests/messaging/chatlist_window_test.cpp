@@ -20,7 +20,7 @@ TEST_F(ChatList, ANewPilotGivesOneLineAtTheNextTick) {
   EXPECT_EQ(ChatLog[0].Time, Stamp(12, 0, 1, 50));
   EXPECT_EQ(ChatLog[0].Callsign, "OK-ABC");
   EXPECT_EQ(ChatLog[1].Callsign, "OK-DEF");
-  EXPECT_FALSE(Pilot("OK-ABC")->MessagePending);
+  EXPECT_FALSE(FindAircraft("OK-ABC")->MessagePending);
 
   // The same text again is no new message.
   Hear("OK-ABC", std::nullopt);
@@ -111,7 +111,7 @@ TEST_F(ChatList, AFullLogHoldsPendingTextsBackUntilLinesHaveExpired) {
   TickAt(12, 0, 1);
   ASSERT_EQ(ChatCount, 512);
   EXPECT_EQ(w.CLBchat.Item(511), "A1: first");
-  EXPECT_TRUE(Pilot("B1")->MessagePending);
+  EXPECT_TRUE(FindAircraft("B1")->MessagePending);
 
   // A full log takes nothing anywhere, and says nothing.
   const std::string archiveTop = Farchiv->Marchiv.Line(0);
@@ -122,10 +122,10 @@ TEST_F(ChatList, AFullLogHoldsPendingTextsBackUntilLinesHaveExpired) {
 
   TickAt(12, 0, 8, 1);  // the intake finds the log full, then the first line expires
   EXPECT_EQ(ChatCount, 511);
-  EXPECT_TRUE(Pilot("B1")->MessagePending);
+  EXPECT_TRUE(FindAircraft("B1")->MessagePending);
   EXPECT_EQ(w.CLBchat.Item(0), "LKPR_TW: 1");
   TickAt(12, 0, 8, 2);  // one more line in for the one that left, and the next one out
-  EXPECT_FALSE(Pilot("B1")->MessagePending);
+  EXPECT_FALSE(FindAircraft("B1")->MessagePending);
   EXPECT_EQ(w.CLBchat.Item(w.CLBchat.Count() - 1), "B1: second");
   EXPECT_EQ(ChatCount, 511);
   EXPECT_EQ(ChatLog[510].Time, Stamp(12, 0, 8, 2));

@@ -216,7 +216,7 @@ TEST_F(PilotChat, ADisabledPilotsLastMessageWaitsUntilHisChatIsEnabled) {
   Tick();
   w.CLBpilots.SetItemIndex(0);
   w.MPpilotMIdisable.Click();
-  EXPECT_FALSE(Pilot("OK-ABC")->ChatEnabled);
+  EXPECT_FALSE(FindAircraft("OK-ABC")->ChatEnabled);
   Hear("OK-ABC", "one");
   Hear("OK-ABC", "two");
   Tick();
@@ -236,13 +236,13 @@ TEST_F(PilotChat, ThePopUpItemsActOnTheLineTheRightButtonChoseAndOnNoneWithoutOn
   w.Show();
   w.CLBpilots.UserClickLine(1, mbRight);  // selects B1, whose menu it opens
   w.MPpilotMIdisable.Click();
-  EXPECT_TRUE(Pilot("A1")->ChatEnabled);
-  EXPECT_FALSE(Pilot("B1")->ChatEnabled);
+  EXPECT_TRUE(FindAircraft("A1")->ChatEnabled);
+  EXPECT_FALSE(FindAircraft("B1")->ChatEnabled);
   w.Bpilot_zadny.Click();
   w.MPpilotMIenable.Click();
   w.MPpilotMIrepeat.Click();
-  EXPECT_FALSE(Pilot("B1")->ChatEnabled);
-  EXPECT_FALSE(Pilot("A1")->MessagePending);
+  EXPECT_FALSE(FindAircraft("B1")->ChatEnabled);
+  EXPECT_FALSE(FindAircraft("A1")->MessagePending);
   // A selected callsign that has left the table changes nothing.
   w.CLBpilots.SetItemIndex(0);
   ClearTable();

@@ -27,13 +27,6 @@ class TrafficSimTest : public ::testing::Test {
     AircraftCount = 0;
   }
   void TearDown() override { AircraftCount = 0; }
-
-  static const aircraft* Find(const std::string& callsign) {
-    for (int32_t i = 0; i < AircraftCount; ++i) {
-      if (AircraftTable[i].Callsign == callsign) return &AircraftTable[i];
-    }
-    return nullptr;
-  }
 };
 
 // The station's own decoder reads back what the generator meant to send.
@@ -48,7 +41,7 @@ TEST_F(TrafficSimTest, PositionDatagramsDecodeToTheirTrack) {
       uint32_t id = 0;
       ParsePacket(datagram.data(), static_cast<int32_t>(datagram.size()), id);
       EXPECT_EQ(id, kPositionMsgId);
-      const aircraft* a = Find(sim.Aircraft(i).Callsign);
+      const aircraft* a = FindAircraft(sim.Aircraft(i).Callsign);
       ASSERT_NE(a, nullptr);
       double lon, lat, heading;
       sim.Track(i, t, lon, lat, heading);
@@ -63,9 +56,9 @@ TEST_F(TrafficSimTest, PositionDatagramsDecodeToTheirTrack) {
     }
   }
   EXPECT_EQ(AircraftCount, 6);
-  EXPECT_EQ(Find("RG001")->Model, "c172p");
-  EXPECT_FALSE(Find("RG003")->LastMessage.empty());
-  EXPECT_TRUE(Find("RG002")->LastMessage.empty());
+  EXPECT_EQ(FindAircraft("RG001")->Model, "c172p");
+  EXPECT_FALSE(FindAircraft("RG003")->LastMessage.empty());
+  EXPECT_TRUE(FindAircraft("RG002")->LastMessage.empty());
 }
 
 TEST_F(TrafficSimTest, AircraftFlyAlongTheirCircleAtTheirHeading) {
@@ -159,8 +152,8 @@ TEST_F(TrafficSimTest, RelaygenAnswersTheStationWithItsTraffic) {
     // The hostile pilot, the last one, has a new text in every datagram.
     if (n > 32 && std::string(reinterpret_cast<char*>(buffer) + 24, 5) == "RG003") {
       ++hostileDatagrams;
-      if (Find("RG003")->LastMessage != lastHostile) ++hostileTexts;
-      lastHostile = Find("RG003")->LastMessage;
+      if (FindAircraft("RG003")->LastMessage != lastHostile) ++hostileTexts;
+      lastHostile = FindAircraft("RG003")->LastMessage;
     }
   };
   StationData.Callsign = "LKPR_TW";
@@ -191,9 +184,9 @@ TEST_F(TrafficSimTest, RelaygenAnswersTheStationWithItsTraffic) {
   EXPECT_EQ(IntToStr(received), value("sent_positions"));
   EXPECT_GE(received, 40);
   EXPECT_EQ(AircraftCount, 3);
-  EXPECT_NE(Find("RG003"), nullptr);
+  EXPECT_NE(FindAircraft("RG003"), nullptr);
   EXPECT_EQ(value("sent_chats"), "3");
-  EXPECT_NE(Find("RG001")->LastMessage, "");
+  EXPECT_NE(FindAircraft("RG001")->LastMessage, "");
   EXPECT_NE(output.find("station callsign=LKPR_TW model=atc-tower lon=14.260000 lat=50.100800 "
                         "alt_ft=150.00 chat=Hello\n"),
             std::string::npos)
