@@ -1,11 +1,7 @@
 // Sending chat from the real main window (the send gate in the edit's colour, the blank, "My",
 // the immediate send and the hold), the per-pilot chat controls, the abbreviation reload and
 // the Home key, and pilots' texts of any bytes.
-#include <arpa/inet.h>
 #include <gtk/gtk.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <optional>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "chat_window_fixture.h"
+#include "loopback_peer.h"
 
 namespace {
 
@@ -166,31 +163,21 @@ std::optional<std::string> ChatOf(const std::vector<uint8_t>& d) {
 }
 
 TEST_F(ChatSend, OnLineTheTextLeavesAtOnceInTheNextDatagram) {
-  const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
-  sockaddr_in relay{};
-  relay.sin_family = AF_INET;
-  relay.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&relay), sizeof relay), 0);
-  socklen_t n = sizeof relay;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&relay), &n);
+  BasicLoopbackPeer<std::vector<uint8_t>> relay;
+  ASSERT_TRUE(relay.Bound());
   w.UDPclient.Host = "127.0.0.1";
-  w.UDPclient.Port = ntohs(relay.sin_port);
+  w.UDPclient.Port = relay.Port();
   w.Tposdata.SetInterval(100000);  // no periodic datagram during the test
   w.CBonline.SetChecked(true);
   const int sentBefore = Count(w.EpacketTX);
 
   Send("cleared for take-off runway 24");
-  std::vector<uint8_t> datagram(2048);
-  ssize_t got = -1;
-  RunMainLoopUntil([&] { return (got = recv(fd, datagram.data(), datagram.size(), 0)) >= 0; },
-                   5000);
-  ASSERT_GT(got, 0);
-  datagram.resize(static_cast<size_t>(got));
-  EXPECT_EQ(ChatOf(datagram), "cleared for take-off runway 24");
+  const std::optional<std::vector<uint8_t>> datagram = relay.Wait(5000);
+  ASSERT_TRUE(datagram && !datagram->empty());
+  EXPECT_EQ(ChatOf(*datagram), "cleared for take-off runway 24");
   EXPECT_EQ(Count(w.EpacketTX), sentBefore + 1);
   EXPECT_EQ(w.Echatmsg.Color(), kHold);
   w.CBonline.SetChecked(false);
-  close(fd);
 }
 
 // ---- Per-pilot chat controls ----
