@@ -78,15 +78,6 @@ class ChatWindowTest : public MainWindowTest {
     return s;
   }
 
-  static uint32_t Stamp(int h, int m, int s, int hundredths = 0) {
-    return static_cast<uint32_t>(h * 360000 + m * 6000 + s * 100 + hundredths);
-  }
-
-  void TickAt(int h, int m, int s, int hundredths = 0) {
-    SetTestClock(h, m, s, hundredths);
-    Tick();
-  }
-
   // Line k of the list and entry k of the log belong to the same message.
   void ExpectListAndLogInStep() const {
     ASSERT_EQ(ChatCount, w.CLBchat.Count());

@@ -65,6 +65,14 @@ class MainWindowTest : public StationWindowTest {
   }
 
   void Tick() { w.TseznamLetadelTimer(nullptr); }
+  void TickAt(int h, int m, int s, int hundredths = 0) {
+    SetTestClock(h, m, s, hundredths);
+    Tick();
+  }
+  // The clock's reading at this time of day, in hundredths of a second since midnight.
+  static uint32_t Stamp(int h, int m, int s, int hundredths = 0) {
+    return static_cast<uint32_t>(h * 360000 + m * 6000 + s * 100 + hundredths);
+  }
 
   static int32_t Count(const TEdit& counter) { return StrToInt(counter.Text()); }
 };

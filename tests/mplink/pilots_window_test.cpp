@@ -7,10 +7,6 @@ namespace {
 
 using Pilots = MainWindowTest;
 
-uint32_t Stamp(int h, int m, int s, int hundredths) {
-  return static_cast<uint32_t>(h * 360000 + m * 6000 + s * 100 + hundredths);
-}
-
 TEST_F(Pilots, SilentAircraftLeaveAfterMoreThanTwentySeconds) {
   struct Case {
     const char* what;
