@@ -37,13 +37,7 @@ class Keys : public StationWindowTest {
   }
 
   // The chat list as text, a marked line led by "*".
-  std::string ChatLines() const {
-    std::string s;
-    for (int i = 0; i < m.CLBchat.Count(); ++i) {
-      s += std::string(i ? " | " : "") + (m.CLBchat.Checked(i) ? "*" : "") + m.CLBchat.Item(i);
-    }
-    return s;
-  }
+  std::string ChatLines() const { return CheckedLines(m.CLBchat, " | "); }
 
   // Presses and lets go, as a short stroke of the key does.
   void Stroke(Word key, TShiftState shift = 0) {

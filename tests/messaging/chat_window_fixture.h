@@ -60,15 +60,7 @@ class ChatWindowTest : public MainWindowTest {
   }
 
   // The chat list as text: its lines joined by " | ", a marked line led by "*".
-  std::string ChatLines() const {
-    std::string s;
-    for (int i = 0; i < w.CLBchat.Count(); ++i) {
-      if (i) s += " | ";
-      if (w.CLBchat.Checked(i)) s += "*";
-      s += w.CLBchat.Item(i);
-    }
-    return s;
-  }
+  std::string ChatLines() const { return CheckedLines(w.CLBchat, " | "); }
 
   static std::string ArchiveLines() {
     std::string s;

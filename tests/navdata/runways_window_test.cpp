@@ -38,16 +38,6 @@ class RunwayDialog : public StationWindowTest {
     return std::string() + (r.ArrivalEnd1 ? 'A' : '-') + (r.ArrivalEnd2 ? 'a' : '-') +
            (r.DepartureEnd1 ? 'D' : '-') + (r.DepartureEnd2 ? 'd' : '-');
   }
-  // A list as text: every item, "*" before a ticked one.
-  static std::string Items(const TCheckListBox& list) {
-    std::string s;
-    for (int i = 0; i < list.Count(); ++i) {
-      if (i) s += " ";
-      if (list.Checked(i)) s += "*";
-      s += list.Item(i);
-    }
-    return s;
-  }
   // The "Rwys" button as the controller clicks it, through the event guard.
   void ClickRwys() {
     GuardedCall([this] { m.BviewO1.Click(); });
@@ -81,8 +71,8 @@ TEST_F(RunwayDialog, ListsHoldEachRunwayEndThenItsOppositeTickedFromTheFlags) {
     std::string shownArrivals, shownDepartures;
     TControl* focused = nullptr;
     modal.ExpectForm(&d, mrNone, [&](const ModalRequest& r) {
-      shownArrivals = Items(d.CLBarrivals);
-      shownDepartures = Items(d.CLBdepartures);
+      shownArrivals = CheckedLines(d.CLBarrivals, " ");
+      shownDepartures = CheckedLines(d.CLBdepartures, " ");
       focused = d.FocusedControl();
       CloseBox(r);
     });
@@ -148,7 +138,8 @@ TEST_F(RunwayDialog, TheNextShowingRebuildsTheListsFromTheFlags) {
     CloseBox(r);
   });
   std::string second;
-  modal.ExpectForm(&d, mrOk, [&](const ModalRequest&) { second = Items(d.CLBarrivals); });
+  modal.ExpectForm(&d, mrOk,
+                   [&](const ModalRequest&) { second = CheckedLines(d.CLBarrivals, " "); });
   ClickRwys();
   ClickRwys();
   EXPECT_EQ(second, "06x *24x");
@@ -180,8 +171,8 @@ TEST_F(RunwayDialog, ADesignatorThatDoesNotConvertEndsTheHandlerBeforeTheDialog)
   EXPECT_EQ(errors[0].text, "\"H1\" is an invalid integer");
   EXPECT_TRUE(modal.Opened(ModalRequest::Form).empty());
   // Filled up to the designator that failed.
-  EXPECT_EQ(Items(d.CLBarrivals), "06x *24x *H1x");
-  EXPECT_EQ(Items(d.CLBdepartures), "06x *24x H1x");
+  EXPECT_EQ(CheckedLines(d.CLBarrivals, " "), "06x *24x *H1x");
+  EXPECT_EQ(CheckedLines(d.CLBdepartures, " "), "06x *24x H1x");
   EXPECT_EQ(Flags(0), "-a-d");
   EXPECT_EQ(Flags(1), "A---");
   EXPECT_FALSE(RadarDirty);

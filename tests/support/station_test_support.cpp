@@ -151,6 +151,16 @@ std::string FixtureDir::Read(const std::string& name) const {
 
 void FixtureDir::Remove(const std::string& name) { fs::remove(fs::path(path_) / name); }
 
+std::string CheckedLines(const TCheckListBox& list, const char* separator) {
+  std::string s;
+  for (int i = 0; i < list.Count(); ++i) {
+    if (i) s += separator;
+    if (list.Checked(i)) s += "*";
+    s += list.Item(i);
+  }
+  return s;
+}
+
 void RunMainLoopFor(int milliseconds) {
   RunMainLoopUntil([] { return false; }, milliseconds);
 }

@@ -138,6 +138,9 @@ void SendKey(TControl& control, Word key, TShiftState shift = 0);
 void PressKey(TForm& form, Word key, TShiftState shift = 0);
 void ReleaseKey(TForm& form, Word key, TShiftState shift = 0);
 
+// A check list as text: its lines joined by the separator, a ticked line led by "*".
+std::string CheckedLines(const TCheckListBox& list, const char* separator);
+
 // Serves the main loop for about this long (timers and sockets run), then returns.
 void RunMainLoopFor(int milliseconds);
 // Serves the main loop until done() holds or the time is up; returns done().
