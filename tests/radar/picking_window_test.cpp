@@ -8,6 +8,7 @@
 #include "mplink/traffic.h"
 #include "radar/projection.h"
 #include "radar/views.h"
+#include "reference_station.h"
 #include "station_test_support.h"
 
 namespace {
@@ -160,10 +161,7 @@ namespace {
 TEST_F(RadarPicking, PicksWhereTheLastFrameDrewTheAircraft) {
   SetDefaultViews();
   CurrentView = 1;
-  StationData.RefLon = 14.26;
-  StationData.RefLat = 50.1;
-  StationData.NmPerDegLon = 38.5;
-  StationData.NmPerDegLat = 60.0;
+  SetReferenceStation();
   aircraft& a = AircraftTable[AircraftCount++];
   a.Callsign = "OK-ABC";
   a.Lon = 14.3;

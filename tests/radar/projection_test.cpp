@@ -7,6 +7,7 @@
 
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
+#include "reference_station.h"
 
 namespace {
 
@@ -47,23 +48,15 @@ TEST(ClampToInt32, KeepsTheNearestValueInRange) {
 class Projection : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {StationData.RefLon, StationData.RefLat, StationData.NmPerDegLon,
-              StationData.NmPerDegLat};
+    saved_ = StationData;
     savedView_ = Views[3];
     savedCurrent_ = CurrentView;
-    StationData.RefLon = 14.26;
-    StationData.RefLat = 50.1;
-    StationData.NmPerDegLon = 38.5;
-    StationData.NmPerDegLat = 60.0;
+    SetReferenceStation();
     CurrentView = 3;
-    Views[3] = view{};
-    Views[3].ScaleX = Views[3].ScaleY = 0.01;
+    Views[3] = ViewAt(0.01);
   }
   void TearDown() override {
-    StationData.RefLon = saved_.RefLon;
-    StationData.RefLat = saved_.RefLat;
-    StationData.NmPerDegLon = saved_.NmPerDegLon;
-    StationData.NmPerDegLat = saved_.NmPerDegLat;
+    StationData = saved_;
     Views[3] = savedView_;
     CurrentView = savedCurrent_;
   }
@@ -78,9 +71,7 @@ class Projection : public ::testing::Test {
   }
 
  private:
-  struct Saved {
-    double RefLon, RefLat, NmPerDegLon, NmPerDegLat;
-  } saved_{};
+  Rdata_letiste saved_;
   view savedView_;
   int32_t savedCurrent_ = 1;
 };

@@ -13,6 +13,7 @@
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
 #include "radar/radarpicture.h"
+#include "reference_station.h"
 #include "station_test_support.h"
 
 namespace {
@@ -28,9 +29,6 @@ constexpr TColor kCross = 0x808080;
 constexpr TColor kOrange = 0x0093FF;
 constexpr TColor kWhite = 0xFFFFFF;
 
-constexpr double kRefLon = 14.26, kRefLat = 50.1;
-constexpr double kNmLon = 38.5, kNmLat = 60.0;
-
 struct At {
   int x, y;
   TColor colour;
@@ -39,20 +37,7 @@ struct At {
 // Fresh tables for every test (StationTest), the station at (14.26, 50.1).
 class RadarDraw : public StationTest {
  protected:
-  RadarDraw() {
-    StationData.RefLon = kRefLon;
-    StationData.RefLat = kRefLat;
-    StationData.NmPerDegLon = kNmLon;
-    StationData.NmPerDegLat = kNmLat;
-    StationData.Elevation = 150.0;
-  }
-  static view View(double scale, double panX = 0.0, double panY = 0.0) {
-    view v;
-    v.ScaleX = v.ScaleY = scale;
-    v.PanX = panX;
-    v.PanY = panY;
-    return v;
-  }
+  RadarDraw() { SetReferenceStation(); }
   // Longitude and latitude `dx`, `dy` pixels from the reference at `scale`.
   static double LonAt(double dx, double scale) { return kRefLon + dx * scale / kNmLon; }
   static double LatAt(double dy, double scale) { return kRefLat - dy * scale / kNmLat; }
@@ -240,7 +225,7 @@ TEST_F(RadarDraw, RunwaysAndTheLinesOfTheEndsInUse) {
     SCOPED_TRACE(c.name);
     StationData.Runways.clear();
     AddRunway(c.heading, 10000, 150, c.arr1, c.arr2, c.dep1, c.dep2);
-    Background(View(0.01));
+    Background(ViewAt(0.01));
     Expect(background, c.points);
     EXPECT_EQ(Count(background, c.absent), 0);
   }
@@ -253,7 +238,7 @@ TEST_F(RadarDraw, RunwayPenWidthAtTheDefaultScales) {
   } cases[] = {{0.2, 2}, {0.08, 2}, {0.03, 2}, {0.005, 6}, {0.002, 14}};
   AddRunway(90, 10000, 150);
   for (const Case& c : cases) {
-    Background(View(c.scale));
+    Background(ViewAt(c.scale));
     EXPECT_EQ(Count(background, kRunway, 412, 0, 413, 376), c.rows) << c.scale;
   }
 }
@@ -268,12 +253,12 @@ TEST_F(RadarDraw, TaxiwaysOnlyBelowHalfAMilePerPixel) {
   t.Width = 75;
   StationData.Taxiways.push_back(t);
   StationData.TaxiwayCount = 1;
-  Background(View(0.5));
+  Background(ViewAt(0.5));
   EXPECT_EQ(Count(background, kTaxiway), 0);
-  Background(View(0.4999));
+  Background(ViewAt(0.4999));
   EXPECT_GT(Count(background, kTaxiway), 0);
   EXPECT_EQ(Pixel(background, 412, 188), kTaxiway);
-  Background(View(0.01));
+  Background(ViewAt(0.01));
   EXPECT_EQ(Count(background, kTaxiway, 412, 0, 413, 376), 2);  // the minimum width
 }
 
@@ -291,7 +276,7 @@ TEST_F(RadarDraw, RangeRingsAndTheirLabels) {
   layers.Rings = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
-    Background(View(c.scale), layers);
+    Background(ViewAt(c.scale), layers);
     // The box (412 - r, 188 - r)-(412 + r, 188 + r): its right and bottom edges one in.
     Expect(background, {{412 - c.radius, 188, kRing},
                         {412 + c.radius - 1, 188, kRing},
@@ -306,10 +291,10 @@ TEST_F(RadarDraw, RangeRingsAndTheirLabels) {
     EXPECT_EQ(CountText(background, kRingText, lx - 3, 170, lx, 205), 0);
   }
   // At 0.002 NM per pixel even the first ring, 1 NM, lies outside the picture.
-  Background(View(0.002), layers);
+  Background(ViewAt(0.002), layers);
   EXPECT_EQ(Count(background, kRing), 0);
   // Off: nothing.
-  Background(View(0.2));
+  Background(ViewAt(0.2));
   EXPECT_EQ(Count(background, kRing) + Count(background, kRingText), 0);
 }
 
@@ -332,13 +317,13 @@ TEST_F(RadarDraw, FixesHiddenByTheFilterKeepTheirScreenPositions) {
            std::to_string(StationData.Fixes[1].ScreenY);
   };
   BackgroundLayers layers;
-  Background(View(scale), layers);  // "FIX" off
+  Background(ViewAt(scale), layers);  // "FIX" off
   EXPECT_EQ(positions(), "-7,-7 -7,-7");
   EXPECT_EQ(Count(background, 0x800080) + Count(background, 0xC080C0), 0);
 
   layers.Fixes = true;
   layers.OnlyImportantFixes = true;
-  Background(View(scale), layers);
+  Background(ViewAt(scale), layers);
   EXPECT_EQ(positions(), "-7,-7 512,138");
   EXPECT_EQ(Count(background, 0x800080), 0);
   // The triangle, apex up, in the brighter pen; the name in the brighter text colour.
@@ -351,7 +336,7 @@ TEST_F(RadarDraw, FixesHiddenByTheFilterKeepTheirScreenPositions) {
   EXPECT_GT(CountText(background, 0xE080E0, 516, 142, 600, 160), 10);
 
   layers.OnlyImportantFixes = false;
-  Background(View(scale), layers);
+  Background(ViewAt(scale), layers);
   EXPECT_EQ(positions(), "312,138 512,138");
   Expect(background, {{312, 136, 0x800080}, {315, 140, 0x800080}, {310, 140, 0x800080}});
   EXPECT_GT(CountText(background, 0xA000A0, 316, 142, 400, 160), 10);
@@ -379,7 +364,7 @@ TEST_F(RadarDraw, NavaidsAndMarkersByTheirBoxes) {
   };
   BackgroundLayers layers;
   layers.Markers = true;  // "NAV" off, "M" on: only the markers
-  Background(View(scale), layers);
+  Background(ViewAt(scale), layers);
   EXPECT_EQ(Count(background, 0x008000), 0);
   for (int dx : {100, 200, 300}) {
     EXPECT_GT(around(dx, 0x800080), 6) << dx;
@@ -391,7 +376,7 @@ TEST_F(RadarDraw, NavaidsAndMarkersByTheirBoxes) {
 
   layers.Markers = false;
   layers.Navaids = true;
-  Background(View(scale), layers);
+  Background(ViewAt(scale), layers);
   EXPECT_EQ(Count(background, 0x800080), 0);
   for (int dx : {100, 200, 300}) EXPECT_EQ(label(dx, 0xC0C0C0), 0) << dx;
   // NDB: the one-pixel rectangle at its place, the circle and two dotted rings.
@@ -416,10 +401,10 @@ TEST_F(RadarDraw, NeighbouringAirportsWithTheirCodes) {
   StationData.OtherAirports[0].Lat = LatAt(0, 0.01);
   StationData.OtherAirportCount = 1;
   BackgroundLayers layers;
-  Background(View(0.01), layers);
+  Background(ViewAt(0.01), layers);
   EXPECT_EQ(Count(background, 0xC0C0C0), 0);
   layers.OtherAirports = true;
-  Background(View(0.01), layers);
+  Background(ViewAt(0.01), layers);
   Expect(background, {{205, 188, 0xC0C0C0}, {212, 181, 0xC0C0C0}, {212, 188, kBlack}});
   EXPECT_GT(CountText(background, 0xC0C0C0, 216, 192, 300, 210), 10);
 }
@@ -436,7 +421,7 @@ TEST_F(RadarDraw, StationCrossThroughTheReferencePoint) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " pan " << c.panX << "," << c.panY);
-    const view v = View(0.01, c.panX, c.panY);
+    const view v = ViewAt(0.01, c.panX, c.panY);
     Background(v, {}, c.w, c.h);
     Frame(v, {}, c.w, c.h);
     ASSERT_EQ(picture.Width(), c.w);
@@ -479,8 +464,8 @@ TEST_F(RadarDraw, AircraftColoursByTheirState) {
     a.Trail[0] = {LonAt(-150, scale), LatAt(0, scale), 3000};
     if (c.selected) selected.insert("OK-ABC");
     if (c.controlled) controlled.insert("OK-ABC");
-    Background(View(scale));
-    Frame(View(scale), switches);
+    Background(ViewAt(scale));
+    Frame(ViewAt(scale), switches);
     // The circle's top, the stick, the label; the trail, drawn last, over the circle's
     // leftmost pixel.
     Expect(picture,
@@ -495,11 +480,11 @@ TEST_F(RadarDraw, SelectedCrossOnlyWithPosAndOnlyForTheSelected) {
   AddAircraft("OTHER", LonAt(100, scale), LatAt(100, scale), 3000);
   selected.insert("SEL");
   TrafficSwitches switches;
-  Background(View(scale));
-  Frame(View(scale), switches);
+  Background(ViewAt(scale));
+  Frame(ViewAt(scale), switches);
   EXPECT_EQ(Pixel(picture, 312, 10), kBlack);
   switches.SelectedCross = true;
-  Frame(View(scale), switches);
+  Frame(ViewAt(scale), switches);
   Expect(picture, {{312, 10, 0x0000FF},
                    {312, 370, 0x0000FF},
                    {5, 88, 0x0000FF},
@@ -519,8 +504,8 @@ TEST_F(RadarDraw, HeadingSticks) {
     AddAircraft("OK-ABC", kRefLon + 0.001 / kNmLon * 0, kRefLat + 0.5, 3000).Heading = c.heading;
     AircraftTable[0].Lat = kRefLat;
     AircraftTable[0].Lon = LonAt(-200, 0.01);
-    Background(View(0.01));
-    Frame(View(0.01));
+    Background(ViewAt(0.01));
+    Frame(ViewAt(0.01));
     const int x = 212, y = 188;
     for (int k = 5; k <= 14; ++k) {
       EXPECT_EQ(Pixel(picture, x + k * c.dx, y + k * c.dy), kOrange) << k;
@@ -543,16 +528,16 @@ TEST_F(RadarDraw, LabelLinesFollowTheSwitches) {
     }
     return right - x;  // how far right the text reaches, -1 - x when none
   };
-  Background(View(scale));
+  Background(ViewAt(scale));
   TrafficSwitches none;
-  Frame(View(scale), none);
+  Frame(ViewAt(scale), none);
   const int line1 = band(6, 9), line2 = band(15, 9), line3 = band(24, 9);
   EXPECT_GT(line1, 20);
   EXPECT_GT(line2, 20);
   EXPECT_LT(line3, 0);
   TrafficSwitches all;
   all.Model = all.Speed = all.Heading = true;
-  Frame(View(scale), all);
+  Frame(ViewAt(scale), all);
   EXPECT_GT(band(6, 9), line1 + 20);   // " (c172p)"
   EXPECT_GT(band(15, 9), line2 + 20);  // "  101 kts"
   EXPECT_GT(band(24, 9), 20);          // "360 tr"
@@ -563,11 +548,11 @@ TEST_F(RadarDraw, FramesStorePositionsAndGrowTrailsToAtMost45) {
   aircraft& a = AddAircraft("OK-ABC", LonAt(-300, scale), LatAt(50, scale), 3000);
   a.Heading = 90;
   TrafficSwitches switches;
-  Background(View(scale));
+  Background(ViewAt(scale));
   for (int frame = 0; frame < 50; ++frame) {
     a.Lon = LonAt(-300 + 10 * frame, scale);  // 10 pixels east per frame
     if (frame == 49) switches.Trails = true;
-    Frame(View(scale), switches);
+    Frame(ViewAt(scale), switches);
     ASSERT_EQ(a.TrailCount, std::min(frame + 1, 45));
     EXPECT_EQ(a.ScreenX, 112 + 10 * frame);
     EXPECT_EQ(a.ScreenY, 238);
@@ -601,8 +586,8 @@ TEST_F(RadarDraw, SeparationLinesInTheFrame) {
     AddAircraft("B", LonAt(40, scale), LatAt(-100, scale), c.alt2);
     TrafficSwitches switches;
     switches.Separation = c.on;
-    Background(View(scale));
-    Frame(View(scale), switches);
+    Background(ViewAt(scale));
+    Frame(ViewAt(scale), switches);
     EXPECT_EQ(Count(picture, kWhite, 412, 80, 413, 100), c.thickRows);
     if (c.dotted) {
       EXPECT_EQ(Count(picture, kWhite, 392, 88, 432, 89), 20);  // every other pixel
@@ -624,18 +609,18 @@ TEST_F(RadarDraw, FarAwayTrafficAndTinyScalesAreDrawnSafely) {
   switches.Trails = switches.Separation = switches.Heading = true;
   for (double scale : {0.2, 1e-6, 1e-9, 1e-12}) {
     SCOPED_TRACE(scale);
-    Background(View(scale), layers);
-    Frame(View(scale), switches);
+    Background(ViewAt(scale), layers);
+    Frame(ViewAt(scale), switches);
     // The runway, now wider than the picture, covers it around its centre.
     EXPECT_EQ(Pixel(background, 412, 188), scale < 1e-6 ? kRunway : Pixel(background, 412, 188));
     EXPECT_EQ(picture.Width(), 824);
     EXPECT_TRUE(far.Placed);
     EXPECT_EQ(far.ScreenX,
-              static_cast<double>(RadarProjection(824, 376, View(scale)).At(far.Lon, far.Lat).X));
+              static_cast<double>(RadarProjection(824, 376, ViewAt(scale)).At(far.Lon, far.Lat).X));
   }
   // Sideways of the picture, the line from the near trail point runs off to the far side.
-  Background(View(0.01), layers);
-  Frame(View(0.01), switches);
+  Background(ViewAt(0.01), layers);
+  Frame(ViewAt(0.01), switches);
   EXPECT_EQ(Pixel(picture, 412 + PixelRound(0.001 * kNmLon / 0.01), 188), 0x005080u);
 }
 

@@ -10,6 +10,7 @@
 #include "navdata/frunways.h"
 #include "radar/projection.h"
 #include "radar/views.h"
+#include "reference_station.h"
 #include "station_test_support.h"
 
 namespace {
@@ -19,11 +20,7 @@ class RadarFrame : public StationWindowTest {
   TFmain1& m = *Fmain1;
 
   void SetUp() override {
-    StationData.RefLon = 14.26;
-    StationData.RefLat = 50.1;
-    StationData.NmPerDegLon = 38.5;
-    StationData.NmPerDegLat = 60.0;
-    StationData.Elevation = 150.0;
+    SetReferenceStation();
     SetDefaultViews();
     CurrentView = 1;
     ASSERT_GT(m.Iradar.Width(), 100);

@@ -8,33 +8,18 @@
 
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
+#include "reference_station.h"
 
 namespace {
 
-// A view at `scale` with zero pan, and the station's reference at (14.26, 50.1).
+// The reference station while a test runs; the station's data as it was afterwards.
 class RadarPicture : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {StationData.RefLon, StationData.RefLat, StationData.NmPerDegLon,
-              StationData.NmPerDegLat, StationData.Elevation};
-    StationData.RefLon = 14.26;
-    StationData.RefLat = 50.1;
-    StationData.NmPerDegLon = 38.5;
-    StationData.NmPerDegLat = 60.0;
-    StationData.Elevation = 150.0;
+    saved_ = StationData;
+    SetReferenceStation();
   }
-  void TearDown() override {
-    StationData.RefLon = saved_[0];
-    StationData.RefLat = saved_[1];
-    StationData.NmPerDegLon = saved_[2];
-    StationData.NmPerDegLat = saved_[3];
-    StationData.Elevation = saved_[4];
-  }
-  static view At(double scale) {
-    view v;
-    v.ScaleX = v.ScaleY = scale;
-    return v;
-  }
+  void TearDown() override { StationData = saved_; }
   static Rdata_draha Runway(double heading, double length = 10000, double width = 150) {
     Rdata_draha r;
     r.Lon = 14.26;
@@ -46,7 +31,7 @@ class RadarPicture : public ::testing::Test {
   }
 
  private:
-  std::vector<double> saved_;
+  Rdata_letiste saved_;
 };
 
 TEST_F(RadarPicture, RunwayEndsAndTheLinesOfTheEndsInUse) {
@@ -60,7 +45,7 @@ TEST_F(RadarPicture, RunwayEndsAndTheLinesOfTheEndsInUse) {
       {270, {496, 188}, {328, 188}, {4412, 188}, {-588, 188}},
       {45, {352, 248}, {472, 128}, {-2416, 3016}, {1119, -519}},
   };
-  const RadarProjection p(824, 376, At(0.01));
+  const RadarProjection p(824, 376, ViewAt(0.01));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
     const RunwayGeometry g(Runway(c.heading), p);
@@ -79,11 +64,11 @@ TEST_F(RadarPicture, RunwayPenWidthAtTheDefaultScalesAndBeyond) {
     int width;
   } cases[] = {{0.2, 2}, {0.08, 2}, {0.03, 2}, {0.005, 6}, {0.002, 14}, {1e-9, 28410000}};
   for (const Case& c : cases) {
-    const RadarProjection p(824, 376, At(c.scale));
+    const RadarProjection p(824, 376, ViewAt(c.scale));
     EXPECT_EQ(RunwayGeometry(Runway(90), p).PenWidth(), c.width) << c.scale;
   }
   // A scale with no bound below: the width is held, never wrapped.
-  const RadarProjection tiny(824, 376, At(1e-300));
+  const RadarProjection tiny(824, 376, ViewAt(1e-300));
   EXPECT_EQ(RunwayGeometry(Runway(90), tiny).PenWidth(), INT32_MAX);
 }
 
