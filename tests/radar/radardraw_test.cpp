@@ -452,7 +452,8 @@ TEST_F(RadarDraw, AircraftColoursByTheirState) {
     AircraftCount = 0;
     selected.clear();
     controlled.clear();
-    aircraft& a = AddAircraft("OK-ABC", LonAt(-100, scale), LatAt(0, scale), 3000);
+    // The entry afresh: none of the fields AddAircraft fills, nothing of the case before.
+    aircraft& a = AircraftTable[AircraftCount++];
     a = aircraft{};
     a.Callsign = "OK-ABC";
     a.Lon = LonAt(-100, scale);
@@ -501,9 +502,7 @@ TEST_F(RadarDraw, HeadingSticks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.heading);
     AircraftCount = 0;
-    AddAircraft("OK-ABC", kRefLon + 0.001 / kNmLon * 0, kRefLat + 0.5, 3000).Heading = c.heading;
-    AircraftTable[0].Lat = kRefLat;
-    AircraftTable[0].Lon = LonAt(-200, 0.01);
+    AddAircraft("OK-ABC", LonAt(-200, 0.01), kRefLat, 3000).Heading = c.heading;
     Background(ViewAt(0.01));
     Frame(ViewAt(0.01));
     const int x = 212, y = 188;
@@ -611,8 +610,10 @@ TEST_F(RadarDraw, FarAwayTrafficAndTinyScalesAreDrawnSafely) {
     SCOPED_TRACE(scale);
     Background(ViewAt(scale), layers);
     Frame(ViewAt(scale), switches);
-    // The runway, now wider than the picture, covers it around its centre.
-    EXPECT_EQ(Pixel(background, 412, 188), scale < 1e-6 ? kRunway : Pixel(background, 412, 188));
+    // Below 1e-6 the runway, now wider than the picture, covers it around its centre.
+    if (scale < 1e-6) {
+      EXPECT_EQ(Pixel(background, 412, 188), kRunway);
+    }
     EXPECT_EQ(picture.Width(), 824);
     EXPECT_TRUE(far.Placed);
     EXPECT_EQ(far.ScreenX,
