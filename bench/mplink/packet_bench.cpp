@@ -6,13 +6,13 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "mplink/byteorder.h"
 #include "mplink/mpdata.h"
 #include "mplink/traffic.h"
+#include "recorder.h"
 #include "rtl/conv.h"
 
 namespace {
@@ -120,28 +120,12 @@ void BM_BuildPositionPacket(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildPositionPacket);
 
-// Keeps the CPU time per iteration of every run for the summary.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> secondsPerIteration;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        secondsPerIteration[run.run_name.function_name] =
-            run.cpu_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Recorder recorder;
+  Recorder recorder(Recorder::Time::Cpu);
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
 

@@ -11,10 +11,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "app/geodesy.h"
 #include "mplink/mpdata.h"
@@ -25,6 +23,7 @@
 #include "radar/radardraw.h"
 #include "radar/radarpicture.h"
 #include "radar/views.h"
+#include "recorder.h"
 #include "rtl/conv.h"
 
 namespace {
@@ -197,21 +196,6 @@ void BM_Labels768(benchmark::State& state) {
 }
 BENCHMARK(BM_Labels768)->Unit(benchmark::kMillisecond);
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> secondsPerIteration;
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-        secondsPerIteration[run.benchmark_name()] =
-            run.real_accumulated_time / static_cast<double>(run.iterations);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -225,7 +209,7 @@ int main(int argc, char** argv) {
   picture->SetSize(kWidth, kHeight);
   FillTraffic();
   pilots = std::make_unique<Pilots>();
-  Recorder recorder;
+  Recorder recorder(Recorder::Time::Real);
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
 
