@@ -139,14 +139,32 @@ void BM_Background(benchmark::State& state) {
 }
 BENCHMARK(BM_Background)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-void BM_Frame256(benchmark::State& state) {
+// What the frame benchmarks draw: the 256 aircraft afresh over the background at 0.2 NM per
+// pixel, with every label line, the trails, the selected pilot's cross and, when asked, the
+// separation lines.
+struct FrameSetup {
+  view v;
+  TrafficSwitches switches;
+  PilotLookup lookup;
+};
+
+FrameSetup StartFrames(bool separation) {
   FillTraffic();
-  const view v = ViewAt(0.2);
-  DrawRadarBackground(*background, kWidth, kHeight, v, AllLayers());
-  TrafficSwitches s;
-  s.Model = s.Speed = s.Heading = s.SelectedCross = s.Trails = s.Separation = true;
-  const PilotLookup lookup = [](const std::string& c) { return (*pilots)(c); };
-  for (auto _ : state) DrawRadarFrame(*picture, *background, kWidth, kHeight, v, s, lookup);
+  FrameSetup f{ViewAt(0.2), {}, [](const std::string& c) { return (*pilots)(c); }};
+  DrawRadarBackground(*background, kWidth, kHeight, f.v, AllLayers());
+  TrafficSwitches& s = f.switches;
+  s.Model = s.Speed = s.Heading = s.SelectedCross = s.Trails = true;
+  s.Separation = separation;
+  return f;
+}
+
+void DrawFrame(const FrameSetup& f) {
+  DrawRadarFrame(*picture, *background, kWidth, kHeight, f.v, f.switches, f.lookup);
+}
+
+void BM_Frame256(benchmark::State& state) {
+  const FrameSetup f = StartFrames(true);
+  for (auto _ : state) DrawFrame(f);
   state.counters["separation_lines"] =
       static_cast<double>(SeparationPairs(AircraftTable, AircraftCount).size());
 }
@@ -154,29 +172,20 @@ BENCHMARK(BM_Frame256)->Unit(benchmark::kMillisecond);
 
 // As above, with every aircraft climbing: its altitude label is a new text at every frame.
 void BM_Frame256_Climbing(benchmark::State& state) {
-  FillTraffic();
-  const view v = ViewAt(0.2);
-  DrawRadarBackground(*background, kWidth, kHeight, v, AllLayers());
-  TrafficSwitches s;
-  s.Model = s.Speed = s.Heading = s.SelectedCross = s.Trails = s.Separation = true;
-  const PilotLookup lookup = [](const std::string& c) { return (*pilots)(c); };
+  const FrameSetup f = StartFrames(true);
   for (auto _ : state) {
     state.PauseTiming();
     for (int i = 0; i < kAircraftSlots; ++i) AircraftTable[i].Alt += 3.0;
     state.ResumeTiming();
-    DrawRadarFrame(*picture, *background, kWidth, kHeight, v, s, lookup);
+    DrawFrame(f);
   }
 }
 BENCHMARK(BM_Frame256_Climbing)->Unit(benchmark::kMillisecond);
 
 // The frame's parts, to see where its time goes.
 void BM_Frame256_NoSeparation(benchmark::State& state) {
-  FillTraffic();
-  const view v = ViewAt(0.2);
-  TrafficSwitches s;
-  s.Model = s.Speed = s.Heading = s.SelectedCross = s.Trails = true;
-  const PilotLookup lookup = [](const std::string& c) { return (*pilots)(c); };
-  for (auto _ : state) DrawRadarFrame(*picture, *background, kWidth, kHeight, v, s, lookup);
+  const FrameSetup f = StartFrames(false);
+  for (auto _ : state) DrawFrame(f);
 }
 BENCHMARK(BM_Frame256_NoSeparation)->Unit(benchmark::kMillisecond);
 
