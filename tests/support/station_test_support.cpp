@@ -190,17 +190,21 @@ bool DrawNow(const TControl& control) {
 
 namespace {
 
+GdkModifierType ModifiersOf(TShiftState shift) {
+  unsigned modifiers = 0;
+  if (shift & ssShift) modifiers |= GDK_SHIFT_MASK;
+  if (shift & ssCtrl) modifiers |= GDK_CONTROL_MASK;
+  if (shift & ssAlt) modifiers |= GDK_MOD1_MASK;
+  return static_cast<GdkModifierType>(modifiers);
+}
+
 void SendKeyval(TControl& control, unsigned keyval, TShiftState shift = 0) {
   // Grabbing the focus selects an edit's whole text, so it is grabbed only once.
   if (!gtk_widget_is_focus(control.Widget())) {
     gtk_widget_grab_focus(control.Widget());
     Application.ProcessMessages();
   }
-  unsigned modifiers = 0;
-  if (shift & ssShift) modifiers |= GDK_SHIFT_MASK;
-  if (shift & ssCtrl) modifiers |= GDK_CONTROL_MASK;
-  if (shift & ssAlt) modifiers |= GDK_MOD1_MASK;
-  gtk_test_widget_send_key(control.Widget(), keyval, static_cast<GdkModifierType>(modifiers));
+  gtk_test_widget_send_key(control.Widget(), keyval, ModifiersOf(shift));
   Application.ProcessMessages();
 }
 
@@ -258,12 +262,10 @@ unsigned KeyvalOf(Word key) {
 }
 
 void SimulateKey(TForm& form, Word key, TShiftState shift, GdkEventType type) {
-  unsigned modifiers = 0;
-  if (shift & ssShift) modifiers |= GDK_SHIFT_MASK;
-  if (shift & ssCtrl) modifiers |= GDK_CONTROL_MASK;
   GdkWindow* window = gtk_widget_get_window(form.Widget());
-  if (window == nullptr || !gdk_test_simulate_key(window, -1, -1, KeyvalOf(key),
-                                                  static_cast<GdkModifierType>(modifiers), type)) {
+  // PressKey holds Shift and Ctrl only, as its description says.
+  const GdkModifierType modifiers = ModifiersOf(shift & (ssShift | ssCtrl));
+  if (window == nullptr || !gdk_test_simulate_key(window, -1, -1, KeyvalOf(key), modifiers, type)) {
     throw std::runtime_error("PressKey: the form's window is not on the screen");
   }
   Application.ProcessMessages();
