@@ -8,7 +8,7 @@
 // While it lives, GLib's default resolver answers from a table: a name given to Answer
 // resolves to its address, a name given to Fail does not resolve, and any other name never
 // answers until its lookup is cancelled (a dead name server). Lookups answer from the main
-// loop, as GLib's do; a blocking lookup waits half a second and fails, so that code which
+// loop, as GLib's do; a blocking lookup waits two seconds and fails, so that code which
 // should not block shows it. GLib itself answers dotted addresses and "localhost".
 class FakeResolver {
  public:
