@@ -252,71 +252,69 @@ TEST_P(StartupBadField, ANumericFieldThatDoesNotConvertEndsTheStartUpAtItsStep) 
   FixtureDir dir;
   CopyRegion(dir);
   const BadField& c = GetParam();
-  {
-    SCOPED_TRACE(c.text);
-    m.UDPclient.Port = 1111;
-    m.MetarHttp.Host = "prev.host";
-    m.MetarHttp.URI = "prev-uri";
-    m.MetarHttp.Port = 1234;
-    ModalScript script;
-    script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) {
-                        d.Eicao.SetText("LKVO");
-                        d.Eserver.SetText("relay.example.org");
-                        d.Eport.SetText("5001");
-                        d.Eportrepeat.SetText("250");
-                        d.EmetarPort.SetText("81");
-                        (d.*c.field).SetText(c.text);
-                      }));
-    script.ExpectError(mrOk);
-    StartUp();
-    EXPECT_TRUE(script.Unexpected().empty());
-    const auto errors = script.Opened(ModalRequest::ErrorDialog);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].text.find(std::string("\"") + c.text + "\""), std::string::npos)
-        << errors[0].text;
+  SCOPED_TRACE(c.text);
+  m.UDPclient.Port = 1111;
+  m.MetarHttp.Host = "prev.host";
+  m.MetarHttp.URI = "prev-uri";
+  m.MetarHttp.Port = 1234;
+  ModalScript script;
+  script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) {
+                      d.Eicao.SetText("LKVO");
+                      d.Eserver.SetText("relay.example.org");
+                      d.Eport.SetText("5001");
+                      d.Eportrepeat.SetText("250");
+                      d.EmetarPort.SetText("81");
+                      (d.*c.field).SetText(c.text);
+                    }));
+  script.ExpectError(mrOk);
+  StartUp();
+  EXPECT_TRUE(script.Unexpected().empty());
+  const auto errors = script.Opened(ModalRequest::ErrorDialog);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].text.find(std::string("\"") + c.text + "\""), std::string::npos)
+      << errors[0].text;
 
-    EXPECT_EQ(StationData.Callsign, "LKVO_TW");
-    EXPECT_EQ(StationData.Icao, "LKVO");
-    EXPECT_EQ(m.UDPclient.Host, "relay.example.org");
-    EXPECT_EQ(m.UDPclient.Port, c.step > kPort ? 5001 : 1111);
-    EXPECT_EQ(m.Tposdata.Interval(), c.step > kRepeat ? 250u : 600u);
-    EXPECT_EQ(m.MetarHttp.Host, c.step >= kMetarPort ? "tgftp.nws.noaa.gov" : "prev.host");
-    EXPECT_EQ(m.MetarHttp.URI,
-              c.step >= kMetarPort
-                  ? "HTTP://tgftp.nws.noaa.gov/pub/data/observations/metar/stations/LKVO.TXT"
-                  : "prev-uri");
-    EXPECT_EQ(m.MetarHttp.Port, c.step > kMetarPort ? 81 : 1234);
-    EXPECT_FALSE(m.TmetarRefresh.Enabled());
-    EXPECT_TRUE(m.MImetarOnoff.Checked());
+  EXPECT_EQ(StationData.Callsign, "LKVO_TW");
+  EXPECT_EQ(StationData.Icao, "LKVO");
+  EXPECT_EQ(m.UDPclient.Host, "relay.example.org");
+  EXPECT_EQ(m.UDPclient.Port, c.step > kPort ? 5001 : 1111);
+  EXPECT_EQ(m.Tposdata.Interval(), c.step > kRepeat ? 250u : 600u);
+  EXPECT_EQ(m.MetarHttp.Host, c.step >= kMetarPort ? "tgftp.nws.noaa.gov" : "prev.host");
+  EXPECT_EQ(m.MetarHttp.URI,
+            c.step >= kMetarPort
+                ? "HTTP://tgftp.nws.noaa.gov/pub/data/observations/metar/stations/LKVO.TXT"
+                : "prev-uri");
+  EXPECT_EQ(m.MetarHttp.Port, c.step > kMetarPort ? 81 : 1234);
+  EXPECT_FALSE(m.TmetarRefresh.Enabled());
+  EXPECT_TRUE(m.MImetarOnoff.Checked());
 
-    // Nothing of the later steps.
-    EXPECT_EQ(m.Licao.Caption(), "ICAO c.");
-    EXPECT_EQ(m.Lnickname.Caption(), "Chat:");
-    EXPECT_EQ(StationData.RunwayCount, 0);
-    EXPECT_EQ(StationData.NavaidCount, 0);
-    EXPECT_DOUBLE_EQ(Views[1].ScaleX, 0.0);
-    EXPECT_DOUBLE_EQ(StationData.X, 0.0);
-    EXPECT_FALSE(m.Trefreshradar.Enabled());
-    EXPECT_FALSE(FirstActivate);
+  // Nothing of the later steps.
+  EXPECT_EQ(m.Licao.Caption(), "ICAO c.");
+  EXPECT_EQ(m.Lnickname.Caption(), "Chat:");
+  EXPECT_EQ(StationData.RunwayCount, 0);
+  EXPECT_EQ(StationData.NavaidCount, 0);
+  EXPECT_DOUBLE_EQ(Views[1].ScaleX, 0.0);
+  EXPECT_DOUBLE_EQ(StationData.X, 0.0);
+  EXPECT_FALSE(m.Trefreshradar.Enabled());
+  EXPECT_FALSE(FirstActivate);
 
-    // Later activations leave it so; a right click on "On-line" starts again, and the
-    // dialog offers the values as typed.
-    GuardedCall([this] { m.OnActivate(&m); });
-    std::string offered;
-    script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) {
-                        offered = (d.*c.field).Text();
-                        d.Eport.SetText("5001");
-                        d.Eportrepeat.SetText("250");
-                        d.EmetarPort.SetText("81");
-                        d.EmetarRepeat.SetText("2");
-                      }));
-    ReleaseOnline(mbRight);
-    EXPECT_EQ(offered, c.text);
-    EXPECT_TRUE(script.Unexpected().empty());
-    EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(m.Licao.Caption(), "LKVO");
-    EXPECT_TRUE(m.Trefreshradar.Enabled());
-  }
+  // Later activations leave it so; a right click on "On-line" starts again, and the
+  // dialog offers the values as typed.
+  GuardedCall([this] { m.OnActivate(&m); });
+  std::string offered;
+  script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) {
+                      offered = (d.*c.field).Text();
+                      d.Eport.SetText("5001");
+                      d.Eportrepeat.SetText("250");
+                      d.EmetarPort.SetText("81");
+                      d.EmetarRepeat.SetText("2");
+                    }));
+  ReleaseOnline(mbRight);
+  EXPECT_EQ(offered, c.text);
+  EXPECT_TRUE(script.Unexpected().empty());
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(m.Licao.Caption(), "LKVO");
+  EXPECT_TRUE(m.Trefreshradar.Enabled());
 }
 
 struct BadFile {
@@ -344,22 +342,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(StartupBadFile, AReaderErrorEndsTheStartUpAtItsStep) {
   const BadFile& c = GetParam();
-  {
-    SCOPED_TRACE(c.name);
-    FixtureDir dir;
-    c.prepare(dir);
-    ModalScript script;
-    script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) { d.Eicao.SetText(c.icao); }));
-    script.ExpectError(mrOk);
-    StartUp();
-    EXPECT_TRUE(script.Unexpected().empty());
-    EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(m.Licao.Caption(), c.icao);
-    EXPECT_DOUBLE_EQ(Views[1].ScaleX, c.presetsSet ? 0.2 : 0.0);
-    EXPECT_FALSE(m.CBshowcircles.Checked());
-    EXPECT_DOUBLE_EQ(StationData.X, 0.0);
-    EXPECT_FALSE(m.Trefreshradar.Enabled());
-  }
+  SCOPED_TRACE(c.name);
+  FixtureDir dir;
+  c.prepare(dir);
+  ModalScript script;
+  script.ExpectForm(Fairportsel, mrOk, Fill([&](TFairportsel& d) { d.Eicao.SetText(c.icao); }));
+  script.ExpectError(mrOk);
+  StartUp();
+  EXPECT_TRUE(script.Unexpected().empty());
+  EXPECT_EQ(script.Pending(), 0u);
+  EXPECT_EQ(m.Licao.Caption(), c.icao);
+  EXPECT_DOUBLE_EQ(Views[1].ScaleX, c.presetsSet ? 0.2 : 0.0);
+  EXPECT_FALSE(m.CBshowcircles.Checked());
+  EXPECT_DOUBLE_EQ(StationData.X, 0.0);
+  EXPECT_FALSE(m.Trefreshradar.Enabled());
 }
 
 TEST_F(Startup, AnAirportWithoutATowerUsesItsFirstRunwayAgainAfterARestart) {
