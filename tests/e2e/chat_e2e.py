@@ -35,31 +35,12 @@ CHAT_LIST = (0, 28 + 370 + 8, 828, 110)  # CLBchat, below the splitter's divider
 CHAT_LINE_X = 120                         # over a line's text, right of its box
 CHAT_EDIT_PIXEL = (60 + 6, 529 + 5)       # inside the chat edit's frame, left of any text
 SEND_BUTTON = (644 + 20, 528 + 12)        # Bchatsend ">>>"
-ARCHIVE_BUTTON = (832 + 33, 432 + 12)     # Barchiv
-ARCHIVE_AT = (0, 640)                     # where the archive window is put, below the main one
 
 # The edit's background in the three states, as (blue, green, red) bytes of the screen.
 COLOURS = {"normal": (0xFF, 0xFF, 0xFF), "hold": (0xC2, 0xC2, 0xFF),
            "too long": (0x80, 0xD2, 0xFF)}
 
 LINE = re.compile(r"^(RG\d{3}|TESTY): ")
-
-
-def archive_text(station, archive):
-    """Every line of the archive, read from the selection that Ctrl+A makes in its memo."""
-    # Until the station has handled Ctrl+A nobody may own PRIMARY and the request is
-    # refused at once: select again until the memo answers, within a generous bound.
-    deadline = time.monotonic() + 20
-    text = None
-    while text is None and time.monotonic() < deadline:
-        station.click(archive, 200, 120)
-        station.focus(archive)
-        station.keys("ctrl+a")
-        text, _ = station.x.primary_text(timeout=5)
-        if text is None:
-            time.sleep(0.2)
-    check(text is not None, "the archive gave no text")
-    return text.split("\n")
 
 
 def edit_colour(station):
@@ -108,14 +89,11 @@ def run(args):
         menu = station.menu_height
 
         # The archive, shown beside the main window.
-        station.click(main, *ARCHIVE_BUTTON)
-        archive = station.window("Chat Archive")
-        xsession.xdotool("windowmove", archive, *ARCHIVE_AT)
-        time.sleep(0.5)
+        archive = station.open_archive(main)
 
         # The pilots' lines reach the archive: the first one of each pilot, then phrases.
         def phrases():
-            lines = archive_text(station, archive)
+            lines = station.archive_lines(archive)
             spoken = [l for l in lines if re.match(r"^RG00[12]: .* \(\d+\)$", l)]
             return lines if spoken and any(l.startswith("RG003: ") for l in lines) else None
         lines = xsession.wait_until("pilots' phrases in the archive", phrases, timeout=20,
@@ -184,7 +162,7 @@ def run(args):
         station.keys("ctrl+a", "BackSpace")
 
         # Every archive line is one readable message line; the hostile pilot's included.
-        lines = archive_text(station, archive)
+        lines = station.archive_lines(archive)
         hostile = [l for l in lines if l.startswith("RG003: ")]
         print("archive: %d lines, %d of the hostile pilot" % (len(lines), len(hostile)))
         check(len(hostile) >= 8, "only %d lines of the hostile pilot" % len(hostile))

@@ -40,8 +40,6 @@ FIRST_DECODED = ("wind 240 varying 200 to 280 at 10KT visibility more than 10km 
 METAR_URL = (80 + 104, 256 + 11)      # start dialog: EmetarUrl, 80, 256, 208 x 23
 METAR_PORT = (80 + 31, 283 + 11)      # EmetarPort, 80, 283, 62 x 23
 METAR_REPEAT = (240 + 24, 283 + 11)   # EmetarRepeat, 240, 283, 48 x 23
-ARCHIVE_BUTTON = (832 + 33, 432 + 12)  # Barchiv
-ARCHIVE_AT = (0, 640)
 GENERATE_METAR = (8 + 64, 112 + 12)   # composer: BatisGenerate
 GENERATE_INFO = (8 + 64, 256 + 12)    # BinfoGenerate
 COMPOSER_OK = (312 + 37, 288 + 12)    # BatisOK
@@ -172,26 +170,8 @@ def set_field(station, window, place, text):
     station.type(text)
 
 
-def archive_lines(station, archive):
-    """Every line of the archive, read from the selection that Ctrl+A makes in its memo."""
-    station.click(archive, 200, 120)
-    station.focus(archive)
-    station.keys("ctrl+a")
-    text, _ = station.x.primary_text(timeout=10)
-    check(text is not None, "the archive gave no text")
-    return text.split("\n")
-
-
-def memo_text(station, window, place):
-    """What a memo holds, from the selection that Ctrl+A makes in it."""
-    station.click(window, *place)
-    station.keys("ctrl+a")
-    text, _ = station.x.primary_text(timeout=10)
-    return text
-
-
 def announcements(station, archive):
-    return [line for line in archive_lines(station, archive) if line.startswith("NEW METAR: ")]
+    return [line for line in station.archive_lines(archive) if line.startswith("NEW METAR: ")]
 
 
 def run(args):
@@ -217,10 +197,7 @@ def run(args):
         started = time.monotonic()
         main = station.find_main()
 
-        station.click(main, *ARCHIVE_BUTTON)
-        archive = station.window("Chat Archive")
-        xsession.xdotool("windowmove", archive, *ARCHIVE_AT)
-        time.sleep(0.5)
+        archive = station.open_archive(main)
 
         # Fetched at once, announced once.
         menu_item(station, main, METAR_GET_NOW)
@@ -265,8 +242,8 @@ def run(args):
         station.click(composer, *GENERATE_INFO)
         time.sleep(0.5)
         station.screenshot(os.path.join(args.shots, "composer.png"))
-        atis = memo_text(station, composer, ATIS_MEMO)
-        info = memo_text(station, composer, INFO_MEMO)
+        atis = station.selected_text(composer, *ATIS_MEMO)
+        info = station.selected_text(composer, *INFO_MEMO)
         print("composer: %r, %r" % (atis, info))
         check(atis is not None and ATIS_TEXT.match(atis), "the ATIS message is %r" % atis)
         check(info is not None and INFO_TEXT.match(info) and

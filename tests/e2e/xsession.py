@@ -487,6 +487,36 @@ class Station:
         text, _ = self.x.primary_text(timeout=10)
         return text
 
+    def selected_text(self, window, x, y, bound=20):
+        """What a memo at x, y of a window holds: a click there, Ctrl+A, and PRIMARY gives
+        it; None when no selection is answered within `bound` seconds."""
+        # Until the station has handled Ctrl+A nobody may own PRIMARY and the request is
+        # refused at once, which a loaded machine makes likely: select again until the memo
+        # answers.
+        deadline = time.monotonic() + bound
+        while True:
+            self.click(window, x, y)
+            self.focus(window)
+            self.keys("ctrl+a")
+            text, _ = self.x.primary_text(timeout=5)
+            if text is not None or time.monotonic() >= deadline:
+                return text
+            time.sleep(0.2)
+
+    def open_archive(self, main):
+        """The chat archive, opened with its button and put below the main window."""
+        self.click(main, *ARCHIVE_BUTTON)
+        archive = self.window("Chat Archive")
+        xdotool("windowmove", archive, *ARCHIVE_AT)
+        time.sleep(0.5)
+        return archive
+
+    def archive_lines(self, archive):
+        """Every line of the archive, read from the selection that Ctrl+A makes in its memo."""
+        text = self.selected_text(archive, *ARCHIVE_MEMO)
+        check(text is not None, "the archive gave no text")
+        return text.split("\n")
+
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], check=True, timeout=30,
                        capture_output=True)
@@ -562,6 +592,10 @@ PILOTS_LIST = (832, 56, 124, 232)       # CLBpilots
 FIRST_PILOT_LINE = (832 + 70, 56 + 10)  # the text of its first line
 DETAILS = (864, 292, 92, 64)            # LletadloLon .. LletadloAlt, 864, 292 onwards
 CHAT_EDIT = (60 + 290, 529 + 11)        # Echatmsg, 60, 529, 580 x 23
+ARCHIVE_BUTTON = (832 + 33, 432 + 12)   # Barchiv
+# The archive window: where sessions put it, below the main one, and a point of its memo.
+ARCHIVE_AT = (0, 640)
+ARCHIVE_MEMO = (200, 120)
 
 # The LKPR tower of the sample apt.dat: the station's reference point, where it stands at
 # 150 ft.
