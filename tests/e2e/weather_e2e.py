@@ -256,10 +256,11 @@ def run(args):
         nginx.station_file("LKPR.TXT", SECOND)
         left = 60 - (time.monotonic() - started)
         print("waiting %.0f s for the refresh" % max(left, 0))
-        found = xsession.wait_until(
-            "the changed report in the chat",
-            lambda: len(announcements(station, archive)) >= 2 and announcements(station, archive),
-            timeout=max(left, 0) + 30, step=2.0)
+        def changed():
+            found = announcements(station, archive)
+            return found if len(found) >= 2 else None
+        found = xsession.wait_until("the changed report in the chat", changed,
+                                    timeout=max(left, 0) + 30, step=2.0)
         # The archive has its newest line on top.
         check(len(found) == 2 and "LKPR 141230Z 31005KT" in found[0],
               "the announcements are %r" % found)
