@@ -128,10 +128,7 @@ def session(args, relay_args, body):
         first = relay.wait_line("station=", timeout=10)
         station_port = int(first.rsplit(":", 1)[1])
         figures = body(station, main, relay, station_port)
-        station.click(main, 25, station.menu_height // 2, in_menu_bar=True)
-        time.sleep(0.4)
-        station.keys("Down", "Return")
-        figures["exit_status"] = station.wait_exit(timeout=30)
+        figures["exit_status"] = station.quit()
         figures["relay"] = relay.finish()
         return figures
     except Exception:

@@ -195,10 +195,7 @@ def run(args):
         log = station.log()
         check(not xsession.TOOLKIT_WARNING.search(log), "the station logged toolkit warnings:\n" + log)
 
-        station.focus(main)
-        station.open_menu()
-        station.keys("Down", "Return")
-        status = station.wait_exit(timeout=30)
+        status = station.quit()
         check(status == 0, "the station ended with status %d" % status)
         relay.finish()
     except Exception:

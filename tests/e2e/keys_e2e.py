@@ -155,9 +155,7 @@ def run(args):
         check_push_to_talk(station, main, voice)
         check_tab_and_enter(station, main)
 
-        station.open_menu()  # "System"
-        station.keys("Down", "Return")  # "Quit"
-        status = station.wait_exit(timeout=30)
+        status = station.quit()
         check(status == 0, "the station ended with status %d" % status)
     except Exception:
         if station is not None:

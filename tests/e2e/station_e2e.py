@@ -85,10 +85,7 @@ def run(args):
         station.gone("Select airport")
         main = station.find_main()
 
-        # "System" is the first menu of the bar, "Quit" its first item.
-        station.open_menu()
-        station.keys("Down", "Return")
-        status = station.wait_exit(timeout=30)
+        status = station.quit()
         print("exit status %d" % status)
         check(status == 0, "the station ended with status %d" % status)
 

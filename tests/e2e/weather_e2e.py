@@ -53,8 +53,7 @@ ATIS_TEXT = re.compile(r"^ATIS information (Alpha|Bravo|Charlie|Delta|Echo|Foxtr
 INFO_TEXT = re.compile(r"^Information (\w+), transition level 5000 ft, runway in use 24, "
                        r"fgcom none$")
 
-# Menus of the main window's bar, in order, and the items used here (counted from 1).
-MENUS = ["System", "Radar", "Aircrafts", "Messages", "FGcom", "Metar"]
+# Items of the main window's menus used here, (menu, number counted from 1).
 METAR_GET_NOW = ("Metar", 2)
 METAR_SHOW_WEATHER = ("Metar", 5)
 METAR_INSERT_ATIS = ("Metar", 6)
@@ -152,18 +151,6 @@ class Nginx:
         shutil.rmtree(self.prefix, ignore_errors=True)
 
 
-def menu_item(station, main, item):
-    """Chooses an item of the main window's menu bar with the keyboard: the first menu opened
-    with a click, the menu reached with Right, the item with Down, then Return."""
-    menu, number = item
-    station.focus(main)
-    station.open_menu()
-    station.keys(*(["Right"] * MENUS.index(menu)))
-    time.sleep(0.2)
-    station.keys(*(["Down"] * number))
-    station.keys("Return")
-
-
 def set_field(station, window, place, text):
     station.click(window, *place)
     station.keys("ctrl+a")
@@ -200,7 +187,7 @@ def run(args):
         archive = station.open_archive(main)
 
         # Fetched at once, announced once.
-        menu_item(station, main, METAR_GET_NOW)
+        station.menu_item(METAR_GET_NOW)
         found = xsession.wait_until("the first report in the chat",
                                     lambda: announcements(station, archive), timeout=20,
                                     step=0.5)
@@ -212,13 +199,13 @@ def run(args):
               "nginx saw %r" % requests)
 
         # The same file again: fetched, not announced.
-        menu_item(station, main, METAR_GET_NOW)
+        station.menu_item(METAR_GET_NOW)
         xsession.wait_until("the second fetch", lambda: len(nginx.requests()) == 2, timeout=20)
         time.sleep(1.0)
         check(len(announcements(station, archive)) == 1, "the same file was announced again")
 
         # The decoded sentence goes into the chat edit.
-        menu_item(station, main, METAR_INSERT_ATIS)
+        station.menu_item(METAR_INSERT_ATIS)
         time.sleep(0.4)
         inserted = station.edit_text(main, *CHAT_EDIT)
         print("chat edit: %r" % inserted)
@@ -226,7 +213,7 @@ def run(args):
               "the chat edit holds %r" % inserted)
 
         # The weather box, looked at and closed.
-        menu_item(station, main, METAR_SHOW_WEATHER)
+        station.menu_item(METAR_SHOW_WEATHER)
         box = station.window("Weather information")
         time.sleep(0.5)
         station.screenshot(os.path.join(args.shots, "weather_box.png"))
@@ -235,7 +222,7 @@ def run(args):
         station.gone("Weather information")
 
         # The composer with both messages generated.
-        menu_item(station, main, MESSAGES_COMPOSE)
+        station.menu_item(MESSAGES_COMPOSE)
         composer = station.window("Compose messages")
         time.sleep(0.5)
         station.click(composer, *GENERATE_METAR)

@@ -374,6 +374,10 @@ class Relaygen:
 MAIN_CLIENT_HEIGHT = 557
 MAIN_WIDTH = 960
 
+# Menus of the main window's bar, in order; "Quit" is the first item of "System".
+MENUS = ["System", "Radar", "Aircrafts", "Messages", "FGcom", "Metar"]
+QUIT = ("System", 1)
+
 
 class Station:
     """The built `radar` program in a fresh working directory holding the sample data."""
@@ -462,6 +466,19 @@ class Station:
                 pass
         raise Failure("the menu at %d of the menu bar did not open" % x)
 
+    def menu_item(self, item):
+        """Chooses an item, (menu, number counted from 1), of the main window's menu bar with
+        the keyboard: the first menu opened with a click, the menu reached with Right, the
+        item with Down, then Return."""
+        menu, number = item
+        self.focus(self.main)
+        self.open_menu()
+        if MENUS.index(menu):
+            self.keys(*(["Right"] * MENUS.index(menu)))
+        time.sleep(0.2)
+        self.keys(*(["Down"] * number))
+        self.keys("Return")
+
     def focus(self, window):
         xdotool("windowfocus", "--sync", window)
 
@@ -522,6 +539,11 @@ class Station:
                        capture_output=True)
 
     # --- the end -------------------------------------------------------------------------
+    def quit(self, timeout=30):
+        """System -> Quit; returns the station's exit status."""
+        self.menu_item(QUIT)
+        return self.wait_exit(timeout)
+
     def wait_exit(self, timeout):
         try:
             return self.proc.wait(timeout=timeout)
