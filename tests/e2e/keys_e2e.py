@@ -258,16 +258,8 @@ def check_push_to_talk(station, main, voice):
 
 
 def chat_lines(station):
-    """Bands of rows of the chat list that hold something other than its white background."""
-    left, top, width, height = CHAT_LIST
-    rows = station.main_pixels(left + 4, top, width - 8, height - 4)
-    white = bytes([255, 255, 255])
-    bands, inside = 0, False
-    for row in rows:
-        marked = any(row[i:i + 3] != white for i in range(0, len(row), 4))
-        bands += marked and not inside
-        inside = marked
-    return bands
+    """How many lines the chat list shows, inside its frame at the sides and the bottom."""
+    return xsession.text_bands(station, CHAT_LIST, (4, 0, 4, 4))
 
 
 def check_tab_and_enter(station, main):

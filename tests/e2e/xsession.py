@@ -648,11 +648,15 @@ def wait_pilot_count(station, main, n, timeout, step=0.5, fail=True):
     return seen[0]
 
 
-def pilot_lines(station):
-    """How many lines the pilots list shows: bands of rows holding something other than
-    the list's white background (text, check boxes, the selection), inside its frame."""
-    left, top, width, height = PILOTS_LIST
-    rows = station.main_pixels(left + 4, top + 4, width - 8, height - 8)
+def text_bands(station, box, inset):
+    """How many lines a list of the main window shows: bands of rows holding something other
+    than its white background (text, check boxes, the selection). The box is the list's
+    (left, top, width, height); inset, the pixels left out inside it for its frame, is one
+    number for every side or (left, top, right, bottom)."""
+    left, top, width, height = box
+    in_left, in_top, in_right, in_bottom = (inset,) * 4 if isinstance(inset, int) else inset
+    rows = station.main_pixels(left + in_left, top + in_top, width - in_left - in_right,
+                               height - in_top - in_bottom)
     white = bytes([255, 255, 255])
     bands = 0
     inside = False
@@ -662,3 +666,8 @@ def pilot_lines(station):
             bands += 1
         inside = marked
     return bands
+
+
+def pilot_lines(station):
+    """How many lines the pilots list shows, inside its frame."""
+    return text_bands(station, PILOTS_LIST, 4)
