@@ -16,8 +16,6 @@ too small.
 """
 
 import argparse
-import ctypes
-import ctypes.util
 import os
 import shutil
 import socket
@@ -28,7 +26,7 @@ import time
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xsession  # noqa: E402
-from xsession import CHAT_EDIT, Failure, check  # noqa: E402
+from xsession import CHAT_EDIT, check  # noqa: E402
 
 # Controls, client-area positions (left, top, width, height).
 NAV_BOX = (538, 4, 48, 22)
@@ -89,44 +87,6 @@ def free_port():
     port = s.getsockname()[1]
     s.close()
     return port
-
-
-def close_window(window):
-    """What a window manager's close box does: WM_DELETE_WINDOW to the window."""
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
-                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
-                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-
-    class Event(ctypes.Union):
-        _fields_ = [("client", ClientMessage), ("pad", ctypes.c_long * 24)]
-
-    x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                             ctypes.POINTER(Event)]
-    x.XFlush.argtypes = [ctypes.c_void_p]
-    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x.XOpenDisplay(None)
-    if not dpy:
-        raise Failure("cannot open the display")
-    try:
-        event = Event()
-        event.client.type = 33  # ClientMessage
-        event.client.window = int(window)
-        event.client.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
-        event.client.format = 32
-        event.client.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
-        event.client.data[1] = 0  # CurrentTime
-        if not x.XSendEvent(dpy, int(window), 0, 0, ctypes.byref(event)):
-            raise Failure("cannot send WM_DELETE_WINDOW")
-        x.XFlush(dpy)
-    finally:
-        x.XCloseDisplay(dpy)
 
 
 def run(args):
@@ -238,7 +198,7 @@ def check_fgcom(station, main, voice, local):
     check(len(lines) >= 15 and (len(lines) - 1) * 0.1 <= span + 0.05,
           "%d status lines in %.2f s" % (len(lines), span))
     print("FGCom: %d status lines in %.2f s from port %d" % (len(lines), span, local))
-    close_window(fgcom)
+    station.x.close_window(fgcom)
     station.gone("FGcom settings")
     station.focus(main)
 

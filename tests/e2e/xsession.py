@@ -84,12 +84,20 @@ class _XSelectionEvent(ctypes.Structure):
                 ("time", ctypes.c_ulong)]
 
 
+class _XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
 class _XEvent(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("selection", _XSelectionEvent),
-                ("pad", ctypes.c_long * 24)]
+                ("client", _XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
 _SELECTION_NOTIFY = 31
+_CLIENT_MESSAGE = 33
 _ZPIXMAP = 2
 _ALL_PLANES = ctypes.c_ulong(0xFFFFFFFF)
 
@@ -113,6 +121,8 @@ class Display:
         x.XPending.argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
         x.XFlush.argtypes = [ctypes.c_void_p]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                 ctypes.POINTER(_XEvent)]
         x.XGetWindowProperty.argtypes = [
             ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
             ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
@@ -170,6 +180,19 @@ class Display:
             if time.monotonic() >= deadline:
                 return None, None
             time.sleep(0.001)
+
+    def close_window(self, window):
+        """What a window manager's close box does: WM_DELETE_WINDOW to the window."""
+        event = _XEvent()
+        event.client.type = _CLIENT_MESSAGE
+        event.client.window = int(window)
+        event.client.message_type = self._atom("WM_PROTOCOLS")
+        event.client.format = 32
+        event.client.data[0] = self._atom("WM_DELETE_WINDOW")
+        event.client.data[1] = 0  # CurrentTime
+        if not self._x.XSendEvent(self._dpy, int(window), 0, 0, ctypes.byref(event)):
+            raise Failure("cannot send WM_DELETE_WINDOW")
+        self._x.XFlush(self._dpy)
 
     def _take_property(self, prop):
         kind = ctypes.c_ulong()
