@@ -19,7 +19,6 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -326,9 +325,10 @@ class Relay {
     const std::string callsign(field, strnlen(field, sizeof(msg_hdr::Callsign)));
     const aircraft* station = FindAircraft(callsign);
     if (station == nullptr) return;
-    std::string& last = stationChat_[callsign];
-    if (stationChatSeen_.count(callsign) != 0 && station->LastMessage == last) return;
-    stationChatSeen_.insert(callsign);
+    // The first text of a station is news even when it is empty.
+    auto [entry, first] = stationChat_.try_emplace(callsign);
+    std::string& last = entry->second;
+    if (!first && station->LastMessage == last) return;
     last = station->LastMessage;
     std::string hex;
     static const char kDigits[] = "0123456789abcdef";
@@ -358,7 +358,6 @@ class Relay {
   uint64_t floodSent_ = 0;
   Stats stats_;
   std::map<std::string, std::string> stationChat_;
-  std::set<std::string> stationChatSeen_;
   bool reportNextGap_ = false;
 };
 
