@@ -79,6 +79,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (value < low || value > high) throw ConversionError(name + " " + text + " is out of range");
     return value;
   };
+  auto integer = [](const std::string& name, const std::string& text, int low, int high) {
+    int value = StrToInt(text);
+    if (value < low || value > high) throw ConversionError(name + " " + text + " is out of range");
+    return value;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string name = argv[i];
     if (name == "--stats") {
@@ -92,14 +97,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (name == "--help" || name == "-h" || i + 1 >= argc) return false;
     std::string value = argv[++i];
     if (name == "--port") {
-      o.port = StrToInt(value);
-      if (o.port < 0 || o.port > 65535)
-        throw ConversionError("--port " + value + " is out of range");
+      o.port = integer(name, value, 0, 65535);
     } else if (name == "--aircraft") {
-      o.aircraft = StrToInt(value);
-      if (o.aircraft < 1 || o.aircraft > TrafficSim::kMaxAircraft) {
-        throw ConversionError("--aircraft " + value + " is out of range");
-      }
+      o.aircraft = integer(name, value, 1, TrafficSim::kMaxAircraft);
     } else if (name == "--rate") {
       o.rate = number(name, value, 0.001, 1000.0);
     } else if (name == "--seconds") {
@@ -117,10 +117,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     } else if (name == "--linger") {
       o.linger = number(name, value, 0.0, 1e6);
     } else if (name == "--hostile-pilots") {
-      o.hostilePilots = StrToInt(value);
-      if (o.hostilePilots < 0 || o.hostilePilots > TrafficSim::kMaxAircraft) {
-        throw ConversionError("--hostile-pilots " + value + " is out of range");
-      }
+      o.hostilePilots = integer(name, value, 0, TrafficSim::kMaxAircraft);
     } else {
       return false;
     }
