@@ -5,11 +5,11 @@ time-out, a restart, Quit.
 In a fresh working directory holding the sample data: the start dialog gets the relay
 127.0.0.1 and relaygen's port, OK, "On-line" is ticked; relaygen must then receive the
 station's own position datagrams every 500 ms while it sends the datagrams of two pilots,
-which the pilots list must show. A screenshot is left beside the test's build files. When
-a left click on an aircraft on the radar must select its pilot, whom the next frame draws
-red. When relaygen falls silent the pilots must time out 20 s later; a right click on "On-line" must
-take the station off-line and show the start dialog again; then "System" -> "Quit" must end
-the program with status 0.
+which the pilots list must show. A left click on an aircraft on the radar must select its
+pilot, whom the next frame draws red. A screenshot is left beside the test's build files.
+When relaygen falls silent the pilots must time out 20 s later; a right click on "On-line"
+must take the station off-line and show the start dialog again; then "System" -> "Quit" must
+end the program with status 0.
 
 usage: station_e2e.py --radar PATH --relaygen PATH --sample DIR --shot FILE.png
 Needs an X display with xdotool and ImageMagick; starts an Xvfb of its own when the
