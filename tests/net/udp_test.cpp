@@ -16,25 +16,12 @@
 #include <vector>
 
 #include "fake_resolver.h"
+#include "http_test_support.h"
 #include "rtl/clock.h"
 #include "rtl/errors.h"
 #include "rtl/guard.h"
 
 namespace {
-
-// Iterates the default main context until done() holds or the time is up.
-bool RunUntil(const std::function<bool()>& done, int ms = 3000) {
-  gint64 end = g_get_monotonic_time() + gint64{ms} * 1000;
-  while (!done()) {
-    if (g_get_monotonic_time() >= end) return false;
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  }
-  return true;
-}
-
-void RunFor(int ms) {
-  RunUntil([] { return false; }, ms);
-}
 
 // A plain blocking socket of the test, bound to 127.0.0.1; reads give up after 2 s.
 class Peer {
