@@ -193,7 +193,8 @@ def run(args):
         print("screenshots in %s" % args.shots)
 
         log = station.log()
-        check(not xsession.TOOLKIT_WARNING.search(log), "the station logged toolkit warnings:\n" + log)
+        check(not xsession.TOOLKIT_WARNING.search(log),
+              "the station logged toolkit warnings:\n" + log)
 
         status = station.quit()
         check(status == 0, "the station ended with status %d" % status)

@@ -255,7 +255,8 @@ def run(args):
         print("announced again after %.0f s: %r" % (time.monotonic() - started, found[0]))
 
         log = station.log()
-        check(not xsession.TOOLKIT_WARNING.search(log), "the station logged toolkit warnings:\n" + log)
+        check(not xsession.TOOLKIT_WARNING.search(log),
+              "the station logged toolkit warnings:\n" + log)
         print("screenshots in %s" % args.shots)
     except Exception:
         if station is not None:
