@@ -120,9 +120,10 @@ def select_first_pilot(station, main, timeout):
 
 
 def session(args, relay_args, body):
-    relay = xsession.Relaygen(args.relaygen, *relay_args)
-    station = xsession.Station(args.radar, args.sample)
-    try:
+    def last_lines(lines):
+        return lines[-20:]
+    with (xsession.Relaygen(args.relaygen, *relay_args, output=last_lines) as relay,
+          xsession.Station(args.radar, args.sample) as station):
         main = xsession.start_on_line(station, relay.port, log=lambda _: None,
                                       before_online=lambda main: own_primary(station, main))
         first = relay.wait_line("station=", timeout=10)
@@ -131,13 +132,6 @@ def session(args, relay_args, body):
         figures["exit_status"] = station.quit()
         figures["relay"] = relay.finish()
         return figures
-    except Exception:
-        print("--- station output ---\n" + station.log())
-        print("--- relaygen output ---\n" + "\n".join(relay.lines[-20:]))
-        raise
-    finally:
-        station.stop()
-        relay.stop()
 
 
 def load_run(station, main, relay, station_port):

@@ -75,13 +75,16 @@ def station_chats(relay):
     return found
 
 
+def without_next_gaps(lines):
+    return [line for line in lines if not line.startswith("station_next")]
+
+
 def run(args):
-    relay = xsession.Relaygen(args.relaygen, "--aircraft", 3, "--rate", 4, "--seconds", 120,
-                              "--chat-every", 1.5, "--hostile-pilots", 1, "--linger", 30,
-                              "--wait", 30, "--stats")
-    station = None
-    try:
-        station = xsession.Station(args.radar, args.sample)
+    with (xsession.Relaygen(args.relaygen, "--aircraft", 3, "--rate", 4, "--seconds", 120,
+                            "--chat-every", 1.5, "--hostile-pilots", 1, "--linger", 30,
+                            "--wait", 30, "--stats", output=without_next_gaps) as relay,
+          xsession.Station(args.radar, args.sample,
+                           failure_shot=os.path.join(args.shots, "failure.png")) as station):
         main = xsession.start_on_line(station, relay.port)
         relay.wait_line("station=", timeout=5)
         rss_start = station.rss_kib()
@@ -199,20 +202,6 @@ def run(args):
         status = station.quit()
         check(status == 0, "the station ended with status %d" % status)
         relay.finish()
-    except Exception:
-        if station is not None:
-            try:
-                station.screenshot(os.path.join(args.shots, "failure.png"))
-            except Exception:  # noqa: BLE001 - the picture only helps, the failure stands
-                pass
-            print("--- station output ---\n" + station.log())
-        print("--- relaygen output ---\n" + "\n".join(
-            l for l in relay.lines if not l.startswith("station_next")))
-        raise
-    finally:
-        if station is not None:
-            station.stop()
-        relay.stop()
 
 
 def main():

@@ -16,6 +16,7 @@ too small.
 """
 
 import argparse
+import contextlib
 import os
 import shutil
 import socket
@@ -90,11 +91,9 @@ def free_port():
 
 
 def run(args):
-    voice = VoiceClient()
-    local = free_port()
-    station = None
-    try:
-        station = xsession.Station(args.radar, args.sample)
+    with (contextlib.closing(VoiceClient()) as voice,
+          xsession.Station(args.radar, args.sample) as station):
+        local = free_port()
         shutil.copy(os.path.join(args.sample, "atcshortcuts.txt"), station.workdir)
         dialog = station.start_dialog()
         # A triple click selects a field's text; what is typed then replaces it.
@@ -117,14 +116,6 @@ def run(args):
 
         status = station.quit()
         check(status == 0, "the station ended with status %d" % status)
-    except Exception:
-        if station is not None:
-            print("--- station output ---\n" + station.log())
-        raise
-    finally:
-        if station is not None:
-            station.stop()
-        voice.close()
 
 
 def rest_pointer(station, main):

@@ -84,85 +84,74 @@ def circle(x, y):
 
 
 def run(args):
-    relay = xsession.Relaygen(args.relaygen, "--aircraft", PILOTS, "--rate", 4, "--still",
-                              "--seconds", 90, "--chat-every", 0, "--wait", 30)
-    # The places come right after the listening= line, one line a pilot.
-    relay.wait_line("aircraft=RG%03d " % PILOTS, timeout=5)
-    places = {}
-    for line in relay.lines:
-        if line.startswith("aircraft="):
-            fields = dict(f.split("=", 1) for f in line.split())
-            places[fields["aircraft"]] = (float(fields["lon"]), float(fields["lat"]))
-    check(len(places) == PILOTS, "relaygen printed %d places" % len(places))
-    station = None
-    try:
-        station = xsession.Station(args.radar, args.sample)
-        main = xsession.start_on_line(station, relay.port)
+    with xsession.Relaygen(args.relaygen, "--aircraft", PILOTS, "--rate", 4, "--still",
+                           "--seconds", 90, "--chat-every", 0, "--wait", 30) as relay:
+        # The places come right after the listening= line, one line a pilot.
+        relay.wait_line("aircraft=RG%03d " % PILOTS, timeout=5)
+        places = {}
+        for line in relay.lines:
+            if line.startswith("aircraft="):
+                fields = dict(f.split("=", 1) for f in line.split())
+                places[fields["aircraft"]] = (float(fields["lon"]), float(fields["lat"]))
+        check(len(places) == PILOTS, "relaygen printed %d places" % len(places))
+        with xsession.Station(args.radar, args.sample) as station:
+            main = xsession.start_on_line(station, relay.port)
 
-        xsession.wait_pilot_count(station, main, PILOTS, timeout=10)
-        # Reading the counter clicked it, which empties the list until the next tick; the
-        # frame after that shows everyone as listed.
-        xsession.wait_until("%d lines in the pilots list" % PILOTS,
-                            lambda: xsession.pilot_lines(station) == PILOTS, timeout=4)
-        time.sleep(1.5)
+            xsession.wait_pilot_count(station, main, PILOTS, timeout=10)
+            # Reading the counter clicked it, which empties the list until the next tick; the
+            # frame after that shows everyone as listed.
+            xsession.wait_until("%d lines in the pilots list" % PILOTS,
+                                lambda: xsession.pilot_lines(station) == PILOTS, timeout=4)
+            time.sleep(1.5)
 
-        picture = Picture(station)
-        width, height, cross_x, cross_y = picture.size_from_cross()
-        print("radar image %d x %d, station cross at %d, %d" % (width, height, cross_x,
-                                                                 cross_y))
-        check((cross_x, cross_y) == (width // 2, height - height // 2),
-              "the station cross is at %d, %d in an image of %d x %d"
-              % (cross_x, cross_y, width, height))
-        where = {}
+            picture = Picture(station)
+            width, height, cross_x, cross_y = picture.size_from_cross()
+            print("radar image %d x %d, station cross at %d, %d" % (width, height, cross_x,
+                                                                     cross_y))
+            check((cross_x, cross_y) == (width // 2, height - height // 2),
+                  "the station cross is at %d, %d in an image of %d x %d"
+                  % (cross_x, cross_y, width, height))
+            where = {}
 
-        def all_orange():
-            pic = Picture(station)
-            for callsign, (lon, lat) in sorted(places.items()):
-                x, y = project(lon, lat, width, height)
-                where[callsign] = (x, y)
-                if not 4 <= x < width - 4 or not 4 <= y < height - 4:
-                    raise Failure("%s projects outside the picture: %d, %d" % (callsign, x, y))
-                if any(pic.at(px, py) != ORANGE for px, py in circle(x, y)):
-                    return None
-            return pic
-        try:
-            xsession.wait_until("every pilot's symbol in orange at its projected pixel",
-                                all_orange, timeout=3, step=0.3)
-        except Failure:
-            pic = Picture(station)
+            def all_orange():
+                pic = Picture(station)
+                for callsign, (lon, lat) in sorted(places.items()):
+                    x, y = project(lon, lat, width, height)
+                    where[callsign] = (x, y)
+                    if not 4 <= x < width - 4 or not 4 <= y < height - 4:
+                        raise Failure("%s projects outside the picture: %d, %d" % (callsign, x, y))
+                    if any(pic.at(px, py) != ORANGE for px, py in circle(x, y)):
+                        return None
+                return pic
+            try:
+                xsession.wait_until("every pilot's symbol in orange at its projected pixel",
+                                    all_orange, timeout=3, step=0.3)
+            except Failure:
+                pic = Picture(station)
+                for callsign, (x, y) in sorted(where.items()):
+                    print("%s at %d, %d: %s" % (callsign, x, y, " ".join(
+                        pic.at(px, py).hex() for px, py in circle(x, y))))
+                raise
             for callsign, (x, y) in sorted(where.items()):
-                print("%s at %d, %d: %s" % (callsign, x, y, " ".join(
-                    pic.at(px, py).hex() for px, py in circle(x, y))))
-            raise
-        for callsign, (x, y) in sorted(where.items()):
-            print("%s drawn at %d, %d" % (callsign, x, y))
-        station.screenshot(os.path.join(args.shots, "radar_view1.png"))
+                print("%s drawn at %d, %d" % (callsign, x, y))
+            station.screenshot(os.path.join(args.shots, "radar_view1.png"))
 
-        # A left click on the third pilot's symbol selects him: the next frame draws him red,
-        # the others stay orange.
-        chosen = sorted(where)[2]
-        x, y = where[chosen]
-        station.click(main, x, RADAR_TOP + y)
+            # A left click on the third pilot's symbol selects him: the next frame draws him red,
+            # the others stay orange.
+            chosen = sorted(where)[2]
+            x, y = where[chosen]
+            station.click(main, x, RADAR_TOP + y)
 
-        def chosen_red():
-            pic = Picture(station)
-            red = all(pic.at(px, py) == RED for px, py in circle(x, y))
-            others = all(pic.at(px, py) == ORANGE for c, (ox, oy) in where.items()
-                         if c != chosen for px, py in circle(ox, oy))
-            return red and others
-        xsession.wait_until("%s drawn red after the click" % chosen, chosen_red, timeout=3,
-                            step=0.2)
-        print("a left click on %s selected him: drawn red" % chosen)
-        station.screenshot(os.path.join(args.shots, "radar_selected.png"))
-    except Exception:
-        if station is not None:
-            print("--- station output ---\n" + station.log())
-        print("--- relaygen output ---\n" + "\n".join(relay.lines))
-        raise
-    finally:
-        if station is not None:
-            station.stop()
-        relay.stop()
+            def chosen_red():
+                pic = Picture(station)
+                red = all(pic.at(px, py) == RED for px, py in circle(x, y))
+                others = all(pic.at(px, py) == ORANGE for c, (ox, oy) in where.items()
+                             if c != chosen for px, py in circle(ox, oy))
+                return red and others
+            xsession.wait_until("%s drawn red after the click" % chosen, chosen_red, timeout=3,
+                                step=0.2)
+            print("a left click on %s selected him: drawn red" % chosen)
+            station.screenshot(os.path.join(args.shots, "radar_selected.png"))
 
 
 def main():

@@ -38,12 +38,10 @@ RADAR = (0, 28, 828, 370)
 def run(args):
     # The pilots fly for SENDING seconds; relaygen then keeps the port open, so the station
     # stays on-line while their entries time out.
-    relay = xsession.Relaygen(args.relaygen, "--aircraft", 2, "--rate", 5, "--seconds", SENDING,
-                              "--linger", 60, "--chat-every", 4, "--wait", 30, "--stats")
-    print("relaygen listens on 127.0.0.1:%d" % relay.port)
-    station = None
-    try:
-        station = xsession.Station(args.radar, args.sample)
+    with (xsession.Relaygen(args.relaygen, "--aircraft", 2, "--rate", 5, "--seconds", SENDING,
+                            "--linger", 60, "--chat-every", 4, "--wait", 30, "--stats") as relay,
+          xsession.Station(args.radar, args.sample) as station):
+        print("relaygen listens on 127.0.0.1:%d" % relay.port)
         main = xsession.start_on_line(station, relay.port)
         online_at = time.monotonic()
         relay.wait_line("station=", timeout=5)
@@ -92,15 +90,6 @@ def run(args):
         stats = relay.finish()
         print("relaygen: " + ", ".join("%s=%s" % kv for kv in sorted(stats.items())))
         check_station_datagrams(relay, stats, offline_at - first_at)
-    except Exception:
-        if station is not None:
-            print("--- station output ---\n" + station.log())
-        print("--- relaygen output ---\n" + "\n".join(relay.lines))
-        raise
-    finally:
-        if station is not None:
-            station.stop()
-        relay.stop()
 
 
 def radar_pixels(station, colour):

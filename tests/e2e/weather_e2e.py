@@ -75,7 +75,8 @@ def accepts(port):
 
 
 class Nginx:
-    """nginx in the foreground, in a temporary prefix, serving html/ on 127.0.0.1."""
+    """nginx in the foreground, in a temporary prefix, serving html/ on 127.0.0.1. As a
+    context manager it is stopped at the end, and a failure shows its requests and log."""
 
     def __init__(self, binary):
         if not os.access(binary, os.X_OK):
@@ -150,6 +151,17 @@ class Nginx:
         xsession.stop_process(self.proc)
         shutil.rmtree(self.prefix, ignore_errors=True)
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, _value, _trace):
+        try:
+            if kind is not None and issubclass(kind, Exception):
+                print("--- nginx requests ---\n%r\n%s" % (self.requests(), self.log()))
+        finally:
+            self.stop()
+        return False
+
 
 def set_field(station, window, place, text):
     station.click(window, *place)
@@ -162,11 +174,11 @@ def announcements(station, archive):
 
 
 def run(args):
-    nginx = Nginx(args.nginx)  # before the station: nothing to clean up when it fails
-    station = None
-    try:
+    # nginx before the station: nothing to clean up when it fails.
+    with (Nginx(args.nginx) as nginx,
+          xsession.Station(args.radar, args.sample,
+                           failure_shot=os.path.join(args.shots, "failure.png")) as station):
         nginx.station_file("LKPR.TXT", FIRST)
-        station = xsession.Station(args.radar, args.sample)
 
         # The start dialog: the METAR server is our nginx, refreshed every minute.
         dialog = station.start_dialog()
@@ -258,19 +270,6 @@ def run(args):
         check(not xsession.TOOLKIT_WARNING.search(log),
               "the station logged toolkit warnings:\n" + log)
         print("screenshots in %s" % args.shots)
-    except Exception:
-        if station is not None:
-            try:
-                station.screenshot(os.path.join(args.shots, "failure.png"))
-            except Exception:  # noqa: BLE001 - the picture only helps, the failure stands
-                pass
-            print("--- station output ---\n" + station.log())
-        print("--- nginx requests ---\n%r\n%s" % (nginx.requests(), nginx.log()))
-        raise
-    finally:
-        if station is not None:
-            station.stop()
-        nginx.stop()
 
 
 def main():

@@ -329,9 +329,13 @@ def stop_process(proc, grace=5.0):
 
 
 class Relaygen:
-    """The traffic generator as a child process; reads its output lines as they come."""
+    """The traffic generator as a child process; reads its output lines as they come.
 
-    def __init__(self, path, *args):
+    As a context manager it is stopped at the end, and a failure shows its output: the lines
+    that output(lines) picks, all of them by default."""
+
+    def __init__(self, path, *args, output=None):
+        self._output = output or (lambda lines: lines)
         self.proc = subprocess.Popen([path, "--port", "0"] + [str(a) for a in args],
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      preexec_fn=_die_with_parent)
@@ -392,6 +396,17 @@ class Relaygen:
         stop_process(self.proc)
         self.proc.stdout.close()
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, _value, _trace):
+        try:
+            if kind is not None and issubclass(kind, Exception):
+                print("--- relaygen output ---\n" + "\n".join(self._output(self.lines)))
+        finally:
+            self.stop()
+        return False
+
 
 # The station's windows, at the positions its forms give their controls.
 MAIN_CLIENT_HEIGHT = 557
@@ -403,9 +418,13 @@ QUIT = ("System", 1)
 
 
 class Station:
-    """The built `radar` program in a fresh working directory holding the sample data."""
+    """The built `radar` program in a fresh working directory holding the sample data.
 
-    def __init__(self, radar, sample_dir, env=None, log_path=None):
+    As a context manager it is stopped at the end, and a failure shows its output, after a
+    screenshot to failure_shot when one is named."""
+
+    def __init__(self, radar, sample_dir, env=None, log_path=None, failure_shot=None):
+        self.failure_shot = failure_shot
         self.workdir = tempfile.mkdtemp(prefix="radar-session-")
         for name in ("apt.dat", "nav.dat", "fix.dat"):
             shutil.copy(os.path.join(sample_dir, name), self.workdir)
@@ -598,6 +617,22 @@ class Station:
             self.x.close()
         self._log.close()
         shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, _value, _trace):
+        try:
+            if kind is not None and issubclass(kind, Exception):
+                if self.failure_shot is not None:
+                    try:
+                        self.screenshot(self.failure_shot)
+                    except Exception:  # noqa: BLE001 - the picture only helps, the failure stands
+                        pass
+                print("--- station output ---\n" + self.log())
+        finally:
+            self.stop()
+        return False
 
 
 def start_on_line(station, relay_port, log=print, before_online=None):
